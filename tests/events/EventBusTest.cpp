@@ -1,0 +1,85 @@
+#include "platform/events/EventBus.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using platform::events::EventBus;
+using platform::events::EventGroup;
+using platform::events::IEventMessage;
+
+namespace {
+
+struct Ping : IEventMessage {
+    int value = 0;
+};
+struct DerivedPing : Ping {};
+struct Pong : IEventMessage {};
+
+class EventBusTest : public testing::Test {
+protected:
+    void SetUp() override {
+        EventBus::Destroy();
+        EventBus::Initialize();
+    }
+    void TearDown() override { EventBus::Destroy(); }
+};
+
+TEST_F(EventBusTest, DeliversAtOnceToExactTypeMostRecentFirst) {
+    std::vector<std::string> calls;
+    EventGroup group;
+    group.AddListener<Ping>([&](const IEventMessage& m) {
+        calls.push_back("first " + std::to_string(static_cast<const Ping&>(m).value));
+    });
+    group.AddListener<Ping>([&](const IEventMessage&) { calls.push_back("second"); });
+    group.AddListener<Pong>([&](const IEventMessage&) { calls.push_back("pong"); });
+
+    Ping ping;
+    ping.value = 7;
+    EventBus::SendMessage(ping);
+    EXPECT_EQ(calls, (std::vector<std::string>{"second", "first 7"}));
+
+    calls.clear();
+    EventBus::SendMessage(DerivedPing{});  // a derived type is a different type
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(EventBusTest, GroupRemovesOnlyItsOwnListeners) {
+    int a = 0, b = 0;
+    EventGroup first, second;
+    first.AddListener<Ping>([&](const IEventMessage&) { ++a; });
+    second.AddListener<Ping>([&](const IEventMessage&) { ++b; });
+    first.RemoveAllListener();
+    EventBus::SendMessage(Ping{});
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 1);
+}
+
+TEST_F(EventBusTest, ListenerRemovedDuringDeliveryIsSkipped) {
+    int later = 0;
+    EventGroup victim;
+    victim.AddListener<Ping>([&](const IEventMessage&) { ++later; });
+    EventGroup remover;
+    remover.AddListener<Ping>([&](const IEventMessage&) { victim.RemoveAllListener(); });
+    EventBus::SendMessage(Ping{});
+    EXPECT_EQ(later, 0);
+}
+
+TEST_F(EventBusTest, GroupRegistersAgainAfterReset) {
+    int calls = 0;
+    EventGroup group;
+    group.AddListener<Ping>([&](const IEventMessage&) { ++calls; });
+    EventBus::Destroy();
+    EventBus::SendMessage(Ping{});  // not initialised: nothing is delivered
+    EventBus::Initialize();
+    EventBus::SendMessage(Ping{});  // the old registration died with the old bus
+    EXPECT_EQ(calls, 0);
+    group.RemoveAllListener();      // forgets the stale registration without harm
+    group.AddListener<Ping>([&](const IEventMessage&) { ++calls; });
+    EventBus::SendMessage(Ping{});
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(group.Count(), 1u);
+}
+
+}  // namespace
