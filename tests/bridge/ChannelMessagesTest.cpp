@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/errors/Exceptions.h"
@@ -56,6 +57,8 @@ struct Malformed {
     std::string line;
     const char* error;  // start of the error text
 };
+
+void PrintTo(const Malformed& m, std::ostream* os) { *os << m.name; }
 
 class MalformedInbound : public ::testing::TestWithParam<Malformed> {};
 
