@@ -1,5 +1,9 @@
 #include "platform/engine/Resources.h"
 
+#include "platform/engine/Console.h"
+#include "platform/engine/Template.h"
+#include "platform/errors/Exceptions.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -37,6 +41,17 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
+    auto text = LoadText(path);
+    if (!text) return nullptr;
+    try {
+        return Template::Parse(*text, std::string(path));
+    } catch (const platform::FormatException& e) {
+        Console::LogError(e.what());
+        return nullptr;
+    }
 }
 
 }  // namespace platform::engine

@@ -3,11 +3,14 @@
 // named on the command line). A resource is found by its path without extension; its stored
 // form is a JSON file ("PatchWindow" is <folder>/PatchWindow.json).
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform::engine {
+
+class Template;
 
 class Resources {
 public:
@@ -19,6 +22,9 @@ public:
     static std::optional<std::filesystem::path> Find(std::string_view path);
     // The whole text of the resource at `path`, or nullopt.
     static std::optional<std::string> LoadText(std::string_view path);
+    // The object template stored at `path`; null when there is no such resource, and null with
+    // a console error when its text is not a template.
+    static std::shared_ptr<const Template> LoadTemplate(std::string_view path);
 };
 
 }  // namespace platform::engine
