@@ -1,0 +1,14 @@
+#include "Scripts/AOT/ComponentTypes.h"
+
+#include "Scripts/AOT/Behaviour/ApplicationQuit.h"
+#include "Scripts/AOT/CppPlugin.h"
+#include "Scripts/AOT/NativeHelper.h"
+#include "platform/engine/ComponentRegistry.h"
+
+void RegisterAotComponentTypes() {
+    using platform::engine::ComponentRegistry;
+    // A second call finds the names taken and changes nothing.
+    ComponentRegistry::Register<ApplicationQuit>("ApplicationQuit");
+    ComponentRegistry::Register<NativeHelper>("NativeHelper");
+    ComponentRegistry::Register<CppPlugin>("CppPlugin");
+}

@@ -1,0 +1,1 @@
+#include "Scripts/AOT/CppPlugin.h"

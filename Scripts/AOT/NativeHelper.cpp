@@ -1,0 +1,3 @@
+#include "Scripts/AOT/NativeHelper.h"
+
+void NativeHelper::UntiyToNative(const std::string& Data) {}
