@@ -14,6 +14,10 @@
 
 namespace AOT::Utils {
 
+// Anything that is not a text: logged through its written form.
+template <class T>
+concept LogObject = !std::convertible_to<const T&, std::string_view>;
+
 class DebugLogUtils {
 public:
     // The gate, as an assignable value.
@@ -24,16 +28,16 @@ public:
     static void LogError(std::string_view message);
 
     // Object forms: the object's text, as fmt or an output stream writes it.
-    template <class T>
-    requires(!std::convertible_to<const T&, std::string_view>) static void Log(const T& message) {
+    template <LogObject T>
+    static void Log(const T& message) {
         if (isDebugMode()) platform::engine::Console::Log(ToText(message));
     }
-    template <class T>
-    requires(!std::convertible_to<const T&, std::string_view>) static void LogWarning(const T& message) {
+    template <LogObject T>
+    static void LogWarning(const T& message) {
         if (isDebugMode()) platform::engine::Console::LogWarning(ToText(message));
     }
-    template <class T>
-    requires(!std::convertible_to<const T&, std::string_view>) static void LogError(const T& message) {
+    template <LogObject T>
+    static void LogError(const T& message) {
         if (isDebugMode()) platform::engine::Console::LogError(ToText(message));
     }
 
