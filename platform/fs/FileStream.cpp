@@ -95,10 +95,11 @@ std::size_t FileStream::Read(std::span<std::uint8_t> array, std::size_t offset, 
             std::size_t remaining = count - delivered;
             // A large read goes straight into the caller's array: no copy.
             if (remaining >= kBufferSize) {
+                _bufferStart = _bufferEnd = 0;  // the buffer no longer ends at the file position
                 delivered += ReadFromFile(destination + delivered, remaining);
                 break;
             }
-            _bufferStart = 0;
+            _bufferStart = _bufferEnd = 0;
             _bufferEnd = ReadFromFile(_buffer.get(), kBufferSize);
             if (_bufferEnd == 0) break;
         }

@@ -109,6 +109,10 @@ ParsedObject::ParsedObject(std::string_view json) : _document(std::make_unique<D
     // Iterative parsing keeps deeply nested input off the call stack; the encoding check
     // refuses text that is not UTF-8 instead of passing broken bytes on.
     constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
+    // The parser takes a NUL byte for the end of the text; JSON never holds one unescaped.
+    if (auto nul = json.find('\0'); nul != std::string_view::npos)
+        throw SerializationException(
+            fmt::format("JSON text is not valid: it holds a NUL byte (at offset {})", nul));
     auto& document = _document->document;
     document.Parse<kFlags>(json.data(), json.size());
     if (document.HasParseError()) {

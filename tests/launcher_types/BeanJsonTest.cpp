@@ -42,17 +42,20 @@ TEST(BeanWrite, RemoteVersionRequestLine) {
     EXPECT_EQ(request.SaveToString(), R"({"Index":"-1","API":"app.api.remote.version","Data":""})");
 }
 
-TEST(BeanWrite, StatusOfTwelveFilesFound) { EXPECT_EQ(FoundTwelveFiles().SaveToString(), kFoundTwelveFiles); }
+TEST(BeanWrite, StatusOfTwelveFilesFound) {
+    EXPECT_EQ(FoundTwelveFiles().SaveToString(), kFoundTwelveFiles);
+}
 
 TEST(BeanWrite, EnvelopeCarriesInnerTextEscaped) {
     patchUntiyToNative envelope;
     envelope.Index = "-1";
     envelope.API = AotNativeApi::APP_API_DOWNLOAD_STATUS;
     envelope.Data = FoundTwelveFiles().SaveToString();
-    EXPECT_EQ(envelope.SaveToString(),
-              R"({"Index":"-1","API":"app.api.download.status","Data":"{\"step\":3,\"msg\":\"\",\"TotalCount\":12,)"
-              R"(\"totalSizeMB\":\"35.2\",\"CurrentDownloadCount\":0,\"TotalDownloadCount\":0,)"
-              R"(\"currentSizeMB\":\"\",\"init\":false}"})");
+    EXPECT_EQ(
+        envelope.SaveToString(),
+        R"({"Index":"-1","API":"app.api.download.status","Data":"{\"step\":3,\"msg\":\"\",\"TotalCount\":12,)"
+        R"(\"totalSizeMB\":\"35.2\",\"CurrentDownloadCount\":0,\"TotalDownloadCount\":0,)"
+        R"(\"currentSizeMB\":\"\",\"init\":false}"})");
     // The host reads the inner text back unchanged.
     auto back = patchUntiyToNative::CreateFromJSON(envelope.SaveToString());
     ASSERT_TRUE(back);
@@ -89,7 +92,8 @@ TEST(BeanWrite, OtherRecordsInDeclarationOrder) {
     handOver.debug = true;
     handOver.appVersion = "1.0.3";
     EXPECT_EQ(handOver.SaveToString(), R"({"debug":true,"appVersion":"1.0.3"})");
-    EXPECT_EQ(PatchModeBasenInfo{}.SaveToString(), R"({"packageVersion":"","localBaseResDir":"","localBundlesDir":""})");
+    EXPECT_EQ(PatchModeBasenInfo{}.SaveToString(),
+              R"({"packageVersion":"","localBaseResDir":"","localBundlesDir":""})");
     EXPECT_EQ(AppVersionModeBean{}.SaveToString(), R"({"appVersion":"","isRelease":false})");
     EXPECT_EQ(PatchNativeToUnityData{}.SaveToString(), R"({"Index":"","API":"","Result":""})");
 }
@@ -132,7 +136,8 @@ TEST(BeanRead, HostReplyWithStepAsTextKeepsZeroAndWarns) {
 
 TEST(BeanRead, TextThatIsNoObjectFails) {
     EXPECT_THROW(PatchNativeToUnityData::CreateFromJSON("not json"), platform::SerializationException);
-    EXPECT_THROW(PatchModeBasenInfo::CreateFromJSON(R"(["packageVersion"])"), platform::SerializationException);
+    EXPECT_THROW(PatchModeBasenInfo::CreateFromJSON(R"(["packageVersion"])"),
+                 platform::SerializationException);
 }
 
 TEST(BeanConstants, StepValues) {

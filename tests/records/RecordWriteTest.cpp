@@ -44,8 +44,9 @@ TEST(RecordWrite, IntegersKeepAllDigitsAndSign) {
     Sample s;
     s.small = std::numeric_limits<int32_t>::min();
     s.big = std::numeric_limits<int64_t>::max();
-    EXPECT_EQ(platform::json::Write(s),
-              R"({"zeta":false,"text":"","plain":"","small":-2147483648,"big":9223372036854775807,"items":[]})");
+    EXPECT_EQ(
+        platform::json::Write(s),
+        R"({"zeta":false,"text":"","plain":"","small":-2147483648,"big":9223372036854775807,"items":[]})");
 }
 
 TEST(RecordWrite, TextsUseStandardEscapesAndLiteralUtf8) {

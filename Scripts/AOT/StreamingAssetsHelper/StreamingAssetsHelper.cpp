@@ -24,6 +24,8 @@ void StreamingAssetsHelper::Init() {
 
     auto text = platform::engine::Resources::LoadText(BuildinFileManifest::kResourceName);
     if (!text) return;
+    // Tools on other systems may write the file with a byte-order mark.
+    if (text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
 
     std::optional<BuildinFileManifest> manifest;
     try {
