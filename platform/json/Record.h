@@ -95,10 +95,10 @@ void WriteRecord(RecordWriter& out, const T& record) {
 }
 
 template <Record T>
-void ReadRecord(const JsonValue& object, T& record);
+void ReadRecord(const RecordValue& object, T& record);
 
 template <class M>
-void ReadValue(const JsonValue& value, std::string_view member, M& field) {
+void ReadValue(const RecordValue& value, std::string_view member, M& field) {
     if constexpr (IsVector<M>::value) {
         using Element = typename M::value_type;
         if (value.IsNull()) return;
@@ -109,7 +109,7 @@ void ReadValue(const JsonValue& value, std::string_view member, M& field) {
         M elements;
         elements.reserve(value.Size());
         for (std::size_t i = 0; i < value.Size(); ++i) {
-            JsonValue element = value.Element(i);
+            RecordValue element = value.Element(i);
             if (!element.IsObject()) {
                 WarnMismatch(member, "an array of objects", element);
                 continue;
@@ -126,10 +126,10 @@ void ReadValue(const JsonValue& value, std::string_view member, M& field) {
 }
 
 template <Record T>
-void ReadRecord(const JsonValue& object, T& record) {
+void ReadRecord(const RecordValue& object, T& record) {
     for (std::size_t i = 0; i < object.Size(); ++i) {
         std::string_view name = object.MemberName(i);
-        JsonValue value = object.MemberValue(i);
+        RecordValue value = object.MemberValue(i);
         // A record that names one member twice takes it into the first field only.
         std::apply(
             [&](const auto&... field) {
@@ -155,7 +155,7 @@ std::string Write(const T& record) {
 template <Record T>
 std::optional<T> Read(std::string_view json) {
     if (json.empty()) return std::nullopt;
-    ParsedObject parsed(json);
+    ParsedRecord parsed(json);
     T record{};
     detail::ReadRecord(parsed.Root(), record);
     return record;

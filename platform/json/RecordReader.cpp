@@ -37,75 +37,75 @@ const char* TypeName(const rapidjson::Value& v) {
 
 }  // namespace
 
-bool JsonValue::IsNull() const {
+bool RecordValue::IsNull() const {
     return V(_value).IsNull();
 }
-bool JsonValue::IsObject() const {
+bool RecordValue::IsObject() const {
     return V(_value).IsObject();
 }
-bool JsonValue::IsArray() const {
+bool RecordValue::IsArray() const {
     return V(_value).IsArray();
 }
-const char* JsonValue::KindName() const {
+const char* RecordValue::KindName() const {
     return TypeName(V(_value));
 }
 
-std::size_t JsonValue::Size() const {
+std::size_t RecordValue::Size() const {
     const auto& v = V(_value);
     if (v.IsObject()) return v.MemberCount();
     if (v.IsArray()) return v.Size();
     return 0;
 }
 
-std::string_view JsonValue::MemberName(std::size_t index) const {
+std::string_view RecordValue::MemberName(std::size_t index) const {
     const auto& name = (V(_value).MemberBegin() + static_cast<std::ptrdiff_t>(index))->name;
     return {name.GetString(), name.GetStringLength()};
 }
 
-JsonValue JsonValue::MemberValue(std::size_t index) const {
-    return JsonValue(&(V(_value).MemberBegin() + static_cast<std::ptrdiff_t>(index))->value);
+RecordValue RecordValue::MemberValue(std::size_t index) const {
+    return RecordValue(&(V(_value).MemberBegin() + static_cast<std::ptrdiff_t>(index))->value);
 }
 
-JsonValue JsonValue::Element(std::size_t index) const {
-    return JsonValue(&V(_value)[static_cast<rapidjson::SizeType>(index)]);
+RecordValue RecordValue::Element(std::size_t index) const {
+    return RecordValue(&V(_value)[static_cast<rapidjson::SizeType>(index)]);
 }
 
-std::optional<std::string_view> JsonValue::AsString() const {
+std::optional<std::string_view> RecordValue::AsString() const {
     const auto& v = V(_value);
     if (!v.IsString()) return std::nullopt;
     return std::string_view(v.GetString(), v.GetStringLength());
 }
 
-std::optional<bool> JsonValue::AsBool() const {
+std::optional<bool> RecordValue::AsBool() const {
     const auto& v = V(_value);
     if (!v.IsBool()) return std::nullopt;
     return v.GetBool();
 }
 
-std::optional<std::int32_t> JsonValue::AsInt32() const {
+std::optional<std::int32_t> RecordValue::AsInt32() const {
     const auto& v = V(_value);
     if (!v.IsInt()) return std::nullopt;
     return v.GetInt();
 }
 
-std::optional<std::int64_t> JsonValue::AsInt64() const {
+std::optional<std::int64_t> RecordValue::AsInt64() const {
     const auto& v = V(_value);
     if (!v.IsInt64()) return std::nullopt;
     return v.GetInt64();
 }
 
-bool JsonValue::IsInteger() const {
+bool RecordValue::IsInteger() const {
     // The parser keeps integers that fit 64 bits as integers; anything with a fraction, an
     // exponent or more digits is a double.
     const auto& v = V(_value);
     return v.IsInt64() || v.IsUint64();
 }
 
-struct ParsedObject::Document {
+struct ParsedRecord::Document {
     rapidjson::Document document;
 };
 
-ParsedObject::ParsedObject(std::string_view json) : _document(std::make_unique<Document>()) {
+ParsedRecord::ParsedRecord(std::string_view json) : _document(std::make_unique<Document>()) {
     // Iterative parsing keeps deeply nested input off the call stack; the encoding check
     // refuses text that is not UTF-8 instead of passing broken bytes on.
     constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
@@ -126,15 +126,15 @@ ParsedObject::ParsedObject(std::string_view json) : _document(std::make_unique<D
     }
 }
 
-ParsedObject::~ParsedObject() = default;
+ParsedRecord::~ParsedRecord() = default;
 
-JsonValue ParsedObject::Root() const {
-    return JsonValue(&_document->document);
+RecordValue ParsedRecord::Root() const {
+    return RecordValue(&_document->document);
 }
 
 namespace detail {
 
-void WarnMismatch(std::string_view member, std::string_view expected, const JsonValue& found) {
+void WarnMismatch(std::string_view member, std::string_view expected, const RecordValue& found) {
     platform::engine::Console::LogWarning(
         fmt::format("JSON member \"{}\" ignored: expected {}, found {}", member, expected, found.KindName()));
 }
@@ -142,8 +142,8 @@ void WarnMismatch(std::string_view member, std::string_view expected, const Json
 namespace {
 
 template <class Int>
-void AssignInteger(const JsonValue& value, std::string_view member, Int& field,
-                   std::optional<Int> (JsonValue::*as)() const, const char* expected) {
+void AssignInteger(const RecordValue& value, std::string_view member, Int& field,
+                   std::optional<Int> (RecordValue::*as)() const, const char* expected) {
     if (value.IsNull()) return;
     if (auto number = (value.*as)()) {
         field = *number;
@@ -157,7 +157,7 @@ void AssignInteger(const JsonValue& value, std::string_view member, Int& field,
 
 }  // namespace
 
-void AssignValue(const JsonValue& value, std::string_view member, std::optional<std::string>& field) {
+void AssignValue(const RecordValue& value, std::string_view member, std::optional<std::string>& field) {
     if (value.IsNull()) return;
     if (auto text = value.AsString())
         field.emplace(*text);
@@ -165,7 +165,7 @@ void AssignValue(const JsonValue& value, std::string_view member, std::optional<
         WarnMismatch(member, "a string", value);
 }
 
-void AssignValue(const JsonValue& value, std::string_view member, std::string& field) {
+void AssignValue(const RecordValue& value, std::string_view member, std::string& field) {
     if (value.IsNull()) return;
     if (auto text = value.AsString())
         field.assign(*text);
@@ -173,15 +173,15 @@ void AssignValue(const JsonValue& value, std::string_view member, std::string& f
         WarnMismatch(member, "a string", value);
 }
 
-void AssignValue(const JsonValue& value, std::string_view member, std::int32_t& field) {
-    AssignInteger(value, member, field, &JsonValue::AsInt32, "an int32");
+void AssignValue(const RecordValue& value, std::string_view member, std::int32_t& field) {
+    AssignInteger(value, member, field, &RecordValue::AsInt32, "an int32");
 }
 
-void AssignValue(const JsonValue& value, std::string_view member, std::int64_t& field) {
-    AssignInteger(value, member, field, &JsonValue::AsInt64, "an int64");
+void AssignValue(const RecordValue& value, std::string_view member, std::int64_t& field) {
+    AssignInteger(value, member, field, &RecordValue::AsInt64, "an int64");
 }
 
-void AssignValue(const JsonValue& value, std::string_view member, bool& field) {
+void AssignValue(const RecordValue& value, std::string_view member, bool& field) {
     if (value.IsNull()) return;
     if (auto flag = value.AsBool())
         field = *flag;

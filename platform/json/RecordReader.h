@@ -10,10 +10,10 @@
 
 namespace platform::json {
 
-// A view of one parsed value; valid while the ParsedObject it came from lives.
-class JsonValue {
+// A view of one parsed value; valid while the ParsedRecord it came from lives.
+class RecordValue {
 public:
-    explicit JsonValue(const void* value) : _value(value) {}
+    explicit RecordValue(const void* value) : _value(value) {}
 
     bool IsNull() const;
     bool IsObject() const;
@@ -24,8 +24,8 @@ public:
     // Members of an object, elements of an array; 0 for any other value.
     std::size_t Size() const;
     std::string_view MemberName(std::size_t index) const;
-    JsonValue MemberValue(std::size_t index) const;
-    JsonValue Element(std::size_t index) const;
+    RecordValue MemberValue(std::size_t index) const;
+    RecordValue Element(std::size_t index) const;
 
     // Typed access; nullopt when the value is not of that type (or out of its range).
     std::optional<std::string_view> AsString() const;
@@ -40,14 +40,14 @@ private:
 
 // Parses a text that must be exactly one JSON object (white space around it allowed);
 // throws platform::SerializationException naming what is wrong and where.
-class ParsedObject {
+class ParsedRecord {
 public:
-    explicit ParsedObject(std::string_view json);
-    ~ParsedObject();
-    ParsedObject(const ParsedObject&) = delete;
-    ParsedObject& operator=(const ParsedObject&) = delete;
+    explicit ParsedRecord(std::string_view json);
+    ~ParsedRecord();
+    ParsedRecord(const ParsedRecord&) = delete;
+    ParsedRecord& operator=(const ParsedRecord&) = delete;
 
-    JsonValue Root() const;
+    RecordValue Root() const;
 
 private:
     struct Document;
@@ -58,13 +58,13 @@ namespace detail {
 
 // Set `field` from `value` when the JSON type fits; null leaves it alone; anything else is
 // a warning on the console and leaves it alone.
-void AssignValue(const JsonValue& value, std::string_view member, std::optional<std::string>& field);
-void AssignValue(const JsonValue& value, std::string_view member, std::string& field);
-void AssignValue(const JsonValue& value, std::string_view member, std::int32_t& field);
-void AssignValue(const JsonValue& value, std::string_view member, std::int64_t& field);
-void AssignValue(const JsonValue& value, std::string_view member, bool& field);
+void AssignValue(const RecordValue& value, std::string_view member, std::optional<std::string>& field);
+void AssignValue(const RecordValue& value, std::string_view member, std::string& field);
+void AssignValue(const RecordValue& value, std::string_view member, std::int32_t& field);
+void AssignValue(const RecordValue& value, std::string_view member, std::int64_t& field);
+void AssignValue(const RecordValue& value, std::string_view member, bool& field);
 
-void WarnMismatch(std::string_view member, std::string_view expected, const JsonValue& found);
+void WarnMismatch(std::string_view member, std::string_view expected, const RecordValue& found);
 
 }  // namespace detail
 

@@ -7,10 +7,21 @@ BundleStream::BundleStream(const std::filesystem::path& path, platform::fs::File
 BundleStream::BundleStream(const std::filesystem::path& path, platform::fs::FileMode mode)
     : FileStream(path, mode) {}
 
+namespace {
+
+// A plain byte loop: the compiler turns it into vector instructions. On x86-64 it is built
+// once per vector width and the widest one the machine has is chosen at load time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#endif
+void Unscramble(std::uint8_t* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) bytes[i] ^= BundleStream::KEY;
+}
+
+}  // namespace
+
 std::size_t BundleStream::Read(std::span<std::uint8_t> array, std::size_t offset, std::size_t count) {
     const std::size_t delivered = FileStream::Read(array, offset, count);
-    // A plain byte loop: the compiler turns it into vector instructions.
-    std::uint8_t* bytes = array.data() + offset;
-    for (std::size_t i = 0; i < delivered; ++i) bytes[i] ^= KEY;
+    Unscramble(array.data() + offset, delivered);
     return delivered;
 }
