@@ -66,12 +66,19 @@ BuildSummary Build(const BuildSettings& settings) {
         if (entry.is_regular_file()) sources.push_back(entry.path());
     std::sort(sources.begin(), sources.end());
 
+    // Refuse clashing locations before anything is written.
+    std::set<std::string> locations;
+    for (const auto& source : sources) {
+        std::string location = builtin ? source.stem().string() : source.filename().string();
+        if (!locations.insert(location).second)
+            throw std::runtime_error("two source files give the location \"" + location + "\"");
+    }
+
     fs::create_directories(settings.out);
     PackageManifest manifest;
     manifest.PackageName = settings.package;
     manifest.PackageVersion = settings.version;
     manifest.BuildPipeline = settings.pipeline;
-    std::set<std::string> locations;
     BuildSummary summary;
 
     for (const auto& source : sources) {
@@ -98,8 +105,6 @@ BuildSummary Build(const BuildSettings& settings) {
             stored = std::move(plain);
             file.Kind = FileKind::Raw;
         }
-        if (!locations.insert(location).second)
-            throw std::runtime_error("two source files give the location \"" + location + "\"");
         file.FileCRC32 = Crc32Text(Crc32(stored.data(), stored.size()));
         file.FileSize = static_cast<std::int64_t>(stored.size());
         // Both packages and all versions share one CDN folder: package and content name the file.
