@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "tests/support/Files.h"
+
 namespace testsupport {
 
 class TempDir {

@@ -1,0 +1,53 @@
+#pragma once
+// The one curl multi handle of the process and its driver. Everything runs on the frame loop's
+// thread; only Wakeup may be called from another thread. Completion callbacks run inside
+// Perform/Wait and may start new transfers at once (a downloader refills its slots there).
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::http {
+
+class Transfer;
+
+class TransferDriver {
+public:
+    // Lives until the process ends (never destroyed, so transfers held by statics are safe).
+    static TransferDriver& Instance();
+
+    // Non-blocking: moves every transfer on and delivers the completions.
+    void Perform();
+    // Waits on the transfers' sockets for at most `max`, returning early when one has work
+    // or on Wakeup, then performs. With no transfer it simply sleeps (wakeable).
+    void Wait(std::chrono::steady_clock::duration max);
+    // Keeps waiting and performing until `span` has passed: the frame loop's idle time.
+    void DriveFor(std::chrono::steady_clock::duration span);
+    // Ends a Wait early; safe from any thread.
+    void Wakeup();
+
+    std::size_t ActiveTransfers() const { return _transfers.size(); }
+
+private:
+    friend class Transfer;
+    TransferDriver();
+    bool Add(Transfer& transfer);
+    void Remove(Transfer& transfer);
+    void Defer(Transfer& transfer);
+    bool CompleteFinished();
+    std::chrono::steady_clock::duration NextStallCheck() const;
+
+    void* _multi = nullptr;
+    std::unordered_map<void*, Transfer*> _transfers;  // easy handle -> transfer
+    std::vector<Transfer*> _deferred;                 // ended before they started
+    bool _performing = false;
+};
+
+// Connects the driver to a frame loop: `addFrameHook` receives a hook to run once per frame,
+// `setIdleWaiter` the waiter that replaces the loop's sleep until the next frame.
+void InstallIntoFrameLoop(const std::function<void(std::function<void()>)>& addFrameHook,
+                          const std::function<void(std::function<void(std::chrono::steady_clock::duration)>)>&
+                              setIdleWaiter);
+
+}  // namespace platform::http
