@@ -1,6 +1,7 @@
 #include "Plugins/ProtocolTools/VantrelLib/FieldInfo.h"
 
 #include "Plugins/ProtocolTools/VantrelLib/JsonClassGenerator.h"
+#include "platform/errors/Exceptions.h"
 #include "platform/text/TextSink.h"
 #include "platform/text/Unicode.h"
 
@@ -47,6 +48,8 @@ std::string FieldInfo::GetGenerationCode(std::string_view jobject) const {
                 {jobject, typeName, name, inner->GetReaderName(), std::nullopt, inner->GetTypeName(), typeName});
         }
         case JsonTypeEnum::Dictionary:
+            if (!_type->InternalType())
+                throw platform::InvalidOperationException("A dictionary type without value type.");
             return Format("({1})JsonClassHelper.ReadDictionary<{2}>(JsonClassHelper.GetJToken<JObject>({0}, \"{3}\"))",
                           {jobject, _type->GetTypeName(), _type->InternalType()->GetTypeName(), name});
         default:

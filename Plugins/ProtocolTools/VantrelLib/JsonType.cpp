@@ -45,6 +45,12 @@ JsonTypePtr JsonType::Create(const IJsonClassGeneratorConfig& generator, JsonTyp
     return std::make_shared<JsonType>(Passkey{}, generator, type);
 }
 
+JsonTypePtr JsonType::Create(const IJsonClassGeneratorConfig& generator, JsonTypeEnum type, JsonTypePtr internalType) {
+    JsonTypePtr t = Create(generator, type);
+    t->_internalType = std::move(internalType);
+    return t;
+}
+
 JsonTypePtr JsonType::Create(const IJsonClassGeneratorConfig& generator, const JsonValue& token) {
     JsonTypePtr type = Create(generator, GetFirstTypeEnum(token));
     if (type->_type == K::Array) type->_internalType = GetCommonType(generator, token.Items());
@@ -206,7 +212,9 @@ std::string JsonType::GetReaderName() const {
         case K::NullableSomething:
         case K::NonConstrained: return "ReadObject";
         case K::Object: return platform::text::Format("ReadStronglyTypedObject<{0}>", {_assignedName});
-        case K::Array: return platform::text::Format("ReadArray<{0}>", {_internalType->GetTypeName()});
+        case K::Array:
+            if (!_internalType) throw platform::InvalidOperationException("An array type without element type.");
+            return platform::text::Format("ReadArray<{0}>", {_internalType->GetTypeName()});
         default: return std::string("Read") + JsonTypeEnumName(_type);
     }
 }
@@ -215,6 +223,7 @@ JsonTypePtr JsonType::GetInnermostType() const {
     if (_type != K::Array) throw platform::InvalidOperationException();
     JsonTypePtr inner = _internalType;
     while (inner && inner->_type == K::Array) inner = inner->_internalType;
+    if (!inner) throw platform::InvalidOperationException("An array type without element type.");
     return inner;
 }
 

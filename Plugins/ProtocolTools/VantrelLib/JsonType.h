@@ -31,6 +31,9 @@ public:
     static JsonTypePtr Create(const IJsonClassGeneratorConfig& generator, const platform::json::JsonValue& token);
     // A type of `type` without element type, name or members (generator library only).
     static JsonTypePtr Create(const IJsonClassGeneratorConfig& generator, JsonTypeEnum type);
+    // A type of `type` with the element or value type `internalType`: arrays and dictionaries
+    // made by hand (generator library and tests; inference makes no dictionary).
+    static JsonTypePtr Create(const IJsonClassGeneratorConfig& generator, JsonTypeEnum type, JsonTypePtr internalType);
     // A new type of kind NullableSomething (generator library only).
     static JsonTypePtr GetNull(const IJsonClassGeneratorConfig& generator);
     // The element type of an array with these items: NonConstrained for none, else the
