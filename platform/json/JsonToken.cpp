@@ -80,22 +80,6 @@ JsonValue JsonValue::Array(const JsonValue* items, uint32_t count) {
     return v;
 }
 
-std::span<const JsonProperty> JsonValue::Properties() const {
-    if (_type != JsonTokenType::Object) return {};
-    return {_properties, _size};
-}
-
-const JsonValue* JsonValue::Property(std::string_view name) const {
-    for (const JsonProperty& p : Properties())
-        if (p.name == name) return &p.value;
-    return nullptr;
-}
-
-std::span<const JsonValue> JsonValue::Items() const {
-    if (_type != JsonTokenType::Array) return {};
-    return {_items, _size};
-}
-
 int64_t JsonValue::Int64() const {
     if (_type != JsonTokenType::Integer || _big)
         throw platform::InvalidCastException();
@@ -149,13 +133,6 @@ bool JsonValue::Equals(const JsonValue& other) const {
 }
 
 namespace {
-// 64-bit FNV-1a mixed at the end; plenty for member example sets.
-size_t HashBytes(std::string_view s, uint64_t seed) {
-    uint64_t h = 14695981039346656037ull ^ seed;
-    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-    h ^= h >> 29;
-    return static_cast<size_t>(h);
-}
 size_t Mix(uint64_t x) {
     x ^= x >> 33;
     x *= 0xff51afd7ed558ccdull;
@@ -163,6 +140,19 @@ size_t Mix(uint64_t x) {
     x *= 0xc4ceb9fe1a85ec53ull;
     x ^= x >> 33;
     return static_cast<size_t>(x);
+}
+// Eight bytes at a time, finished with Mix so that every bit of the result spreads well.
+size_t HashBytes(std::string_view s, uint64_t seed) {
+    uint64_t h = seed ^ (s.size() * 0x9E3779B97F4A7C15ull);
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        h = std::rotl((h ^ word) * 0xff51afd7ed558ccdull, 31);
+    }
+    uint64_t tail = 0;
+    if (s.size() > i) std::memcpy(&tail, s.data() + i, s.size() - i);
+    return Mix(h ^ tail);
 }
 }  // namespace
 

@@ -90,6 +90,22 @@ struct JsonProperty {
     JsonValue value;
 };
 
+inline std::span<const JsonProperty> JsonValue::Properties() const {
+    if (_type != JsonTokenType::Object) return {};
+    return {_properties, _size};
+}
+
+inline const JsonValue* JsonValue::Property(std::string_view name) const {
+    for (const JsonProperty& p : Properties())
+        if (p.name == name) return &p.value;
+    return nullptr;
+}
+
+inline std::span<const JsonValue> JsonValue::Items() const {
+    if (_type != JsonTokenType::Array) return {};
+    return {_items, _size};
+}
+
 // Appends `text` as a JSON string literal with the escapes Newtonsoft.Json writes by default.
 void WriteJsonString(std::string& out, std::string_view text);
 

@@ -14,25 +14,34 @@ bool FieldExamples::Contains(const platform::json::JsonValue& value, size_t hash
         return false;
     }
     const size_t mask = _slots.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const uint32_t slot = _slots[i];
-        if (slot == 0) return false;
-        if (_values[slot - 1]->Equals(value)) return true;
+    const uint32_t tag = static_cast<uint32_t>(hash);
+    for (size_t i = tag & mask;; i = (i + 1) & mask) {
+        const Slot& slot = _slots[i];
+        if (slot.index == 0) return false;
+        if (slot.tag == tag && _values[slot.index - 1]->Equals(value)) return true;
     }
 }
 
 void FieldExamples::Insert(uint32_t index, size_t hash) {
     const size_t mask = _slots.size() - 1;
-    size_t i = hash & mask;
-    while (_slots[i] != 0) i = (i + 1) & mask;
-    _slots[i] = index + 1;
+    const uint32_t tag = static_cast<uint32_t>(hash);
+    size_t i = tag & mask;
+    while (_slots[i].index != 0) i = (i + 1) & mask;
+    _slots[i] = Slot{index + 1, tag};
 }
 
 void FieldExamples::Grow() {
-    size_t size = _slots.empty() ? 32 : _slots.size() * 2;
-    _slots.assign(size, 0);
-    for (size_t i = 0; i < _values.size(); ++i)
-        if (!_values[i]->IsContainer()) Insert(static_cast<uint32_t>(i), _values[i]->Hash());
+    // The tag is the slot's hash, so a larger table is rebuilt without touching the values.
+    std::vector<Slot> old;
+    old.swap(_slots);
+    _slots.assign(old.empty() ? 32 : old.size() * 2, Slot{0, 0});
+    if (old.empty()) {
+        for (size_t i = 0; i < _values.size(); ++i)
+            if (!_values[i]->IsContainer()) Insert(static_cast<uint32_t>(i), _values[i]->Hash());
+        return;
+    }
+    for (const Slot& slot : old)
+        if (slot.index != 0) Insert(slot.index - 1, slot.tag);
 }
 
 void FieldExamples::Add(const platform::json::JsonValue& value) {
@@ -52,8 +61,8 @@ void FieldExamples::Add(const platform::json::JsonValue& value) {
         if (_scalars >= kScanLimit) Grow();
         return;
     }
-    if ((_scalars + 1) * 10 > _slots.size() * 7) Grow();
-    else Insert(static_cast<uint32_t>(_values.size() - 1), hash);
+    Insert(static_cast<uint32_t>(_values.size() - 1), hash);
+    if (_scalars * 10 > _slots.size() * 7) Grow();
 }
 
 std::shared_ptr<const FieldInfo::ExampleList> FieldExamples::Take() {

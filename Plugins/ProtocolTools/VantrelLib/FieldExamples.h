@@ -25,7 +25,11 @@ private:
 
     bool _hasNull = false;
     std::vector<const platform::json::JsonValue*> _values;
-    std::vector<uint32_t> _slots;  // index + 1 into _values, 0 for a free slot; empty while small
+    struct Slot {
+        uint32_t index;  // + 1 into _values; 0 for a free slot
+        uint32_t tag;    // the value's hash (32 bits): places the slot, and most mismatches need no comparison
+    };
+    std::vector<Slot> _slots;  // empty while the member has few scalars
     size_t _scalars = 0;
 };
 
