@@ -71,6 +71,9 @@ struct Member {
     std::string_view key;
     JsonTypePtr type;
     FieldExamples examples;
+    // The member's object and array values in sample order (a sample holds a key once):
+    // the samples of a class beneath, without looking the key up again in every sample.
+    std::vector<const JsonValue*> containers;
 };
 
 }  // namespace
@@ -99,10 +102,11 @@ void JsonClassGenerator::GenerateClass(const std::vector<const JsonValue*>& exam
             } else {
                 JsonTypePtr t = JsonType::Create(*this, property.value);
                 t = firstSample ? t->MaybeMakeNullable(*this) : t->GetCommonType(JsonType::GetNull(*this));
-                members.push_back(Member{property.name, std::move(t), {}});
+                members.push_back(Member{property.name, std::move(t), {}, {}});
                 index.emplace(property.name, at);
             }
             members[at].examples.Add(property.value);
+            if (property.value.IsContainer()) members[at].containers.push_back(&property.value);
             expected = at + 1;
         }
         firstSample = false;
@@ -112,21 +116,18 @@ void JsonClassGenerator::GenerateClass(const std::vector<const JsonValue*>& exam
         for (const Member& member : members) Names().Add(platform::text::ToLower(member.key));
 
     const std::string className = type->AssignedName().value_or(std::string());
-    for (const Member& member : members) {
+    for (Member& member : members) {
         const JsonTypePtr& t = member.type;
         if (t->Type() == JsonTypeEnum::Object) {
             std::vector<const JsonValue*> objects;
-            for (const JsonValue* sample : examples) {
-                const JsonValue* value = sample->Property(member.key);
-                if (value && value->Type() == JsonTokenType::Object) objects.push_back(value);
-            }
+            for (const JsonValue* value : member.containers)
+                if (value->Type() == JsonTokenType::Object) objects.push_back(value);
             t->AssignName(CreateUniqueClassName(className, member.key));
             GenerateClass(objects, t);
         } else if (t->InternalType() && t->InternalType()->Type() == JsonTypeEnum::Object) {
             std::vector<const JsonValue*> items;
-            for (const JsonValue* sample : examples) {
-                const JsonValue* value = sample->Property(member.key);
-                if (!value || value->Type() != JsonTokenType::Array) continue;
+            for (const JsonValue* value : member.containers) {
+                if (value->Type() != JsonTokenType::Array) continue;
                 for (const JsonValue& item : value->Items()) {
                     if (item.Type() != JsonTokenType::Object)
                         throw platform::NotSupportedException("Arrays of non-objects are not supported yet.");
