@@ -1,0 +1,151 @@
+#include "Plugins/ProtocolTools/VantrelLib/JsonClassGenerator.h"
+
+#include <unordered_map>
+
+#include "Plugins/ProtocolTools/VantrelLib/FieldExamples.h"
+#include "Plugins/ProtocolTools/VantrelLib/FieldInfo.h"
+#include "platform/errors/Exceptions.h"
+#include "platform/text/Unicode.h"
+
+namespace Quorvel::JsonClassGenerator {
+
+using platform::json::JsonTokenType;
+using platform::json::JsonValue;
+
+JsonClassGenerator::JsonClassGenerator() = default;
+JsonClassGenerator::~JsonClassGenerator() = default;
+
+const std::vector<std::string>& JsonClassGenerator::FileHeader() {
+    static const std::vector<std::string> header{"Generator by Ledgerfold"};
+    return header;
+}
+
+ClassNameRegistry& JsonClassGenerator::Names() {
+    static ClassNameRegistry names;
+    return names;
+}
+
+void JsonClassGenerator::Init() { Names().Clear(); }
+
+std::string JsonClassGenerator::ToTitleCase(std::string_view str) {
+    std::u16string out;
+    bool startOfWord = true;
+    for (char16_t c : platform::text::ToUtf16(str)) {
+        if (!platform::text::IsLetterOrDigit(c)) {
+            startOfWord = true;
+            continue;
+        }
+        out.push_back(startOfWord ? platform::text::ToUpper(c) : c);
+        startOfWord = false;
+    }
+    return platform::text::ToUtf8(out);
+}
+
+std::string JsonClassGenerator::CreateUniqueClassName(const std::string& className, std::string_view name) {
+    ClassNameRegistry& names = Names();
+    const std::string title = ToTitleCase(name);
+    std::string candidate = title;
+    if (names.IsTaken(candidate)) {
+        candidate = className + "_" + title;
+        // Both taken: the fallback with the smallest number from 2 that is free.
+        if (names.IsTaken(candidate)) {
+            const std::string fallback = candidate;
+            for (int n = 2;; ++n) {
+                candidate = fallback + std::to_string(n);
+                if (!names.IsTaken(candidate)) break;
+            }
+        }
+    }
+    names.Add(candidate);
+    return candidate;
+}
+
+std::string JsonClassGenerator::CreateUniqueClassNameFromPlural(const std::string& className, std::string_view plural) {
+    const std::string singular = _singularizer.Singularize(ToTitleCase(plural));
+    return CreateUniqueClassName(className, singular);
+}
+
+namespace {
+
+struct Member {
+    std::string_view key;
+    JsonTypePtr type;
+    FieldExamples examples;
+    // The member's object and array values in sample order (a sample holds a key once):
+    // the samples of a class beneath, without looking the key up again in every sample.
+    std::vector<const JsonValue*> containers;
+};
+
+}  // namespace
+
+void JsonClassGenerator::GenerateClass(const std::vector<const JsonValue*>& examples, const JsonTypePtr& type) {
+    std::vector<Member> members;
+    std::unordered_map<std::string_view, size_t> index;
+
+    bool firstSample = true;
+    for (const JsonValue* sample : examples) {
+        // Samples of one class mostly list their keys in the same order: try the member after
+        // the last one matched before asking the index.
+        size_t expected = 0;
+        for (const platform::json::JsonProperty& property : sample->Properties()) {
+            size_t at;
+            if (expected < members.size() && members[expected].key == property.name) {
+                at = expected;
+            } else if (auto it = index.find(property.name); it != index.end()) {
+                at = it->second;
+            } else {
+                at = members.size();
+            }
+            if (at < members.size()) {
+                Member& member = members[at];
+                member.type = member.type->GetCommonType(property.value);
+            } else {
+                JsonTypePtr t = JsonType::Create(*this, property.value);
+                t = firstSample ? t->MaybeMakeNullable(*this) : t->GetCommonType(JsonType::GetNull(*this));
+                members.push_back(Member{property.name, std::move(t), {}, {}});
+                index.emplace(property.name, at);
+            }
+            members[at].examples.Add(property.value);
+            if (property.value.IsContainer()) members[at].containers.push_back(&property.value);
+            expected = at + 1;
+        }
+        firstSample = false;
+    }
+
+    if (_useNestedClasses)
+        for (const Member& member : members) Names().Add(platform::text::ToLower(member.key));
+
+    const std::string className = type->AssignedName().value_or(std::string());
+    for (Member& member : members) {
+        const JsonTypePtr& t = member.type;
+        if (t->Type() == JsonTypeEnum::Object) {
+            std::vector<const JsonValue*> objects;
+            for (const JsonValue* value : member.containers)
+                if (value->Type() == JsonTokenType::Object) objects.push_back(value);
+            t->AssignName(CreateUniqueClassName(className, member.key));
+            GenerateClass(objects, t);
+        } else if (t->InternalType() && t->InternalType()->Type() == JsonTypeEnum::Object) {
+            std::vector<const JsonValue*> items;
+            for (const JsonValue* value : member.containers) {
+                if (value->Type() != JsonTokenType::Array) continue;
+                for (const JsonValue& item : value->Items()) {
+                    if (item.Type() != JsonTokenType::Object)
+                        throw platform::NotSupportedException("Arrays of non-objects are not supported yet.");
+                    items.push_back(&item);
+                }
+            }
+            t->InternalType()->AssignName(CreateUniqueClassNameFromPlural(className, member.key));
+            GenerateClass(items, t->InternalType());
+        }
+    }
+
+    std::vector<FieldInfo> fields;
+    fields.reserve(members.size());
+    for (Member& member : members)
+        fields.emplace_back(*this, std::string(member.key), member.type, _usePascalCase, member.examples.Take());
+    type->SetFields(std::move(fields));
+    if (!_types) _types.emplace();
+    _types->push_back(type);
+}
+
+}  // namespace Quorvel::JsonClassGenerator

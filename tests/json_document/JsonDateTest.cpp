@@ -1,0 +1,116 @@
+// The date grammar against the JSON library that generated C# reads with: both must take the
+// same strings for dates.
+#include "platform/json/JsonDate.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/json/JsonDocument.h"
+#include "platform/json/JsonToken.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Library result per case: 'D' date, 'S' string, 'E' the library fails on it.
+struct Case {
+    const char* text;
+    char library;
+};
+
+const Case kCases[] = {
+    {"2020-01-01T00:00:00", 'D'},        {"2020-01-01T00:00:00Z", 'D'},         {"2020-01-01T00:00:00z", 'D'},
+    {"2020-01-01T00:00:00.1", 'D'},      {"2020-01-01T00:00:00.1234567", 'D'},  {"2020-01-01T00:00:00.12345678", 'S'},
+    {"2020-01-01T00:00:00.123456789", 'D'}, {"2020-01-01T00:00:00.", 'S'},     {"2020-01-01T00:00:00+01:00", 'D'},
+    {"2020-01-01T00:00:00-01:00", 'D'},  {"2020-01-01T00:00:00+0100", 'D'},     {"2020-01-01T00:00:00+01", 'D'},
+    {"2020-01-01T00:00:00+1", 'S'},      {"2020-01-01T00:00:00+99:99", 'D'},    {"2020-01-01T00:00:00+01:", 'D'},
+    {"2020-01-01T00:00:00+01:0", 'S'},   {"2020-01-01T24:00:00", 'S'},          {"2020-01-01T23:59:60", 'S'},
+    {"2020-02-29T00:00:00", 'D'},        {"2019-02-29T00:00:00", 'S'},          {"1900-02-29T00:00:00", 'S'},
+    {"2000-02-29T00:00:00", 'D'},        {"2020-04-31T00:00:00", 'S'},          {"2020-13-01T00:00:00", 'S'},
+    {"0000-01-01T00:00:00", 'S'},        {"2020-01-01 00:00:00", 'S'},          {"2020-01-01T00:00", 'S'},
+    {"2020-01-01", 'S'},                 {"2020-01-01T00:00:00 ", 'S'},         {" 2020-01-01T00:00:00", 'S'},
+    {"2020-01-01T00:00:00.5+02:00", 'D'}, {"2020-01-01T00:00:00:00", 'D'},      {"2020-01-01T00:00:0001", 'D'},
+    {"2020-01-01T00:00:00010", 'S'},     {"2020-01-01T00:00:00ZZ", 'S'},        {"2020-01-01t00:00:00", 'S'},
+    {"2020-1-01T00:00:00", 'S'},         {"9999-12-31T23:59:59.9999999-01:00", 'D'}, {"2020-01-01T00:00:00é", 'S'},
+    {"/Date(0)/", 'D'},                  {"/Date(1234567890123)/", 'D'},        {"/Date(-1234)/", 'D'},
+    {"/Date(1234+0100)/", 'D'},          {"/Date(1234-0130)/", 'D'},            {"/Date(1234+01)/", 'D'},
+    {"/Date(+1234)/", 'D'},              {"/Date( 1234 )/", 'D'},               {"/Date(1234+01é)/", 'D'},
+    {"/Date(abc)/", 'S'},                {"/Date(12 34)/", 'S'},                {"/Date(99999999999999999999)/", 'S'},
+    {"/Date(1234)/x", 'S'},              {"/date(1234)/", 'S'},                 {"/Date(1-+00)/", 'S'},
+    {"/Date(9223372036854775807)/", 'D'}, {"/Date(253402300799999)/", 'D'},     {"/Date(-62135596800000)/", 'D'},
+    {"/Date(1234+01:00)/", 'E'},         {"/Date()/", 'E'},                     {"/Date(1234+1)/", 'E'},
+    {"/Date(253402300800000)/", 'E'},    {"/Date(1234+)/", 'E'},                {"abc", 'S'},
+};
+
+TEST(JsonDate, GrammarTable) {
+    for (const Case& c : kCases) {
+        EXPECT_EQ(platform::json::IsDateText(c.text), c.library == 'D') << c.text;
+        auto doc = platform::json::JsonDocument::Parse(platform::json::JsonValue::String(c.text).ToJson());
+        EXPECT_EQ(doc->Root().Type() == platform::json::JsonTokenType::Date, c.library == 'D') << c.text;
+        if (c.library == 'D') {
+            EXPECT_EQ(doc->Root().Text(), c.text);  // written back as read
+        }
+    }
+}
+
+std::string Find(const std::vector<std::string>& candidates) {
+    for (const auto& c : candidates)
+        if (fs::exists(c)) return c;
+    return {};
+}
+
+std::string FindOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    std::string dir;
+    while (std::getline(dirs, dir, ':'))
+        if (!dir.empty() && fs::exists(fs::path(dir) / name)) return (fs::path(dir) / name).string();
+    return {};
+}
+
+int Shell(const std::string& command) { return std::system(command.c_str()); }
+
+// The table's library column is checked against the library itself under mono.
+TEST(JsonDate, TableAgreesWithNewtonsoftUnderMono) {
+    const std::string mcs = FindOnPath("mcs"), mono = FindOnPath("mono");
+    const std::string dll = Find({"/usr/lib/cli/Newtonsoft.Json-5.0/Newtonsoft.Json.dll",
+                                  "/usr/lib/mono/gac/Newtonsoft.Json/6.0.0.0__b9a188c8922137c6/Newtonsoft.Json.dll"});
+    if (mcs.empty() || mono.empty() || dll.empty()) GTEST_SKIP() << "mono, mcs or Newtonsoft.Json not found";
+
+    const fs::path dir = fs::path(AOT_BINARY_DIR) / "tests" / "json_date_probe";
+    fs::create_directories(dir);
+    fs::copy_file(dll, dir / "Newtonsoft.Json.dll", fs::copy_options::overwrite_existing);
+    {
+        std::ofstream program(dir / "probe.cs");
+        program << R"(using System; using System.IO; using Newtonsoft.Json;
+class Probe { static void Main(string[] a) {
+  foreach (var line in File.ReadAllLines(a[0])) {
+    try {
+      var r = new JsonTextReader(new StringReader(line));
+      r.DateParseHandling = DateParseHandling.DateTime;
+      r.Read();
+      Console.WriteLine(r.TokenType == JsonToken.Date ? "D" : r.TokenType == JsonToken.String ? "S" : "?");
+    } catch (Exception) { Console.WriteLine("E"); }
+  }
+}})";
+        std::ofstream input(dir / "cases.txt", std::ios::binary);
+        for (const Case& c : kCases) input << platform::json::JsonValue::String(c.text).ToJson() << "\n";
+    }
+    ASSERT_EQ(Shell("cd '" + dir.string() + "' && '" + mcs + "' -nologo -r:Newtonsoft.Json.dll -out:probe.exe probe.cs"), 0);
+    ASSERT_EQ(Shell("cd '" + dir.string() + "' && '" + mono + "' probe.exe cases.txt > result.txt"), 0);
+    std::ifstream result(dir / "result.txt");
+    std::string line;
+    size_t i = 0;
+    for (; std::getline(result, line) && i < std::size(kCases); ++i)
+        EXPECT_EQ(line, std::string(1, kCases[i].library)) << kCases[i].text;
+    EXPECT_EQ(i, std::size(kCases));
+}
+
+}  // namespace
