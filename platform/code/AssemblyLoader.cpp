@@ -109,7 +109,10 @@ LoadedAssembly AssemblyLoader::Load(std::string_view bytes, std::string_view nam
     void* handle = dlopen(file.Path().c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* error = dlerror();
-        throw FormatException(name + " is not a loadable code image: " + (error ? error : "unknown error"));
+        std::string detail = error ? error : "unknown error";
+        if (detail.find("undefined symbol") != std::string::npos)
+            detail += " (the player executable must export its platform symbols: aot_code_host in CMake)";
+        throw FormatException(name + " is not a loadable code image: " + detail);
     }
     file.Hold();
     dlerror();
