@@ -97,6 +97,18 @@ TEST_F(AssemblyLoaderTest, AnImageLoadedAfterAnotherIsLoadedItself) {
     EXPECT_THROW(AssemblyLoader::Load(codetest::ReadBytes(AOT_CODE_FIXTURE_NO_ENTRY), "NoEntry.so"), FormatException);
 }
 
+TEST_F(AssemblyLoaderTest, AFailingEntryIsReportedAndWhatItRegisteredStays) {
+    static int copies = 0;  // fresh bytes each run, so that the entry runs each time
+    auto bytes = codetest::ReadBytes(AOT_CODE_FIXTURE_THROWING_ENTRY) + std::to_string(++copies);
+    try {
+        AssemblyLoader::Load(bytes, "Throwing.dll");
+        FAIL() << "no error";
+    } catch (const InvalidOperationException& e) {
+        EXPECT_STREQ(e.what(), "Throwing.dll: its registration entry failed: no more room");
+    }
+    EXPECT_NE(ComponentRegistry::Create("Fixture.HalfRegistered"), nullptr);
+}
+
 struct BadImage {
     const char* label;
     std::string (*bytes)();
