@@ -40,3 +40,12 @@ function(aot_executables dir)
     endif()
   endforeach()
 endfunction()
+
+# An executable that loads game code images (platform/code). The images leave platform
+# symbols undefined and take them from the executable at load time, so it exports its
+# symbols and carries the whole platform library, not only the parts it calls itself.
+function(aot_code_host target)
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  target_link_options(${target} PRIVATE
+    "LINKER:--whole-archive" "$<TARGET_FILE:platform>" "LINKER:--no-whole-archive")
+endfunction()
