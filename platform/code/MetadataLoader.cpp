@@ -34,35 +34,35 @@ const char* NameOf(MetadataMode mode) {
     return "unknown";
 }
 
-const char* NameOf(LoadImageErrorCode code) {
+const char* NameOf(MetadataLoadResult code) {
     switch (code) {
-        case LoadImageErrorCode::OK: return "OK";
-        case LoadImageErrorCode::NOT_LIBRARY_IMAGE: return "NOT_LIBRARY_IMAGE";
-        case LoadImageErrorCode::BAD_IMAGE_FORMAT: return "BAD_IMAGE_FORMAT";
-        case LoadImageErrorCode::LIBRARY_ALREADY_LOADED: return "LIBRARY_ALREADY_LOADED";
-        case LoadImageErrorCode::INVALID_MODE: return "INVALID_MODE";
+        case MetadataLoadResult::OK: return "OK";
+        case MetadataLoadResult::NOT_LIBRARY_IMAGE: return "NOT_LIBRARY_IMAGE";
+        case MetadataLoadResult::BAD_IMAGE_FORMAT: return "BAD_IMAGE_FORMAT";
+        case MetadataLoadResult::LIBRARY_ALREADY_LOADED: return "LIBRARY_ALREADY_LOADED";
+        case MetadataLoadResult::INVALID_MODE: return "INVALID_MODE";
     }
     return "unknown";
 }
 
-LoadImageErrorCode MetadataLoader::LoadMetadataForAOTAssembly(std::span<const std::uint8_t> bytes,
+MetadataLoadResult MetadataLoader::LoadMetadataForAOTAssembly(std::span<const std::uint8_t> bytes,
                                                               MetadataMode mode) {
     return LoadMetadataForAOTAssembly(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), mode);
 }
 
-LoadImageErrorCode MetadataLoader::LoadMetadataForAOTAssembly(std::string_view bytes, MetadataMode mode) {
-    if (mode != MetadataMode::SuperSet) return LoadImageErrorCode::INVALID_MODE;
-    if (!MetadataImage::HasMagic(bytes)) return LoadImageErrorCode::NOT_LIBRARY_IMAGE;
+MetadataLoadResult MetadataLoader::LoadMetadataForAOTAssembly(std::string_view bytes, MetadataMode mode) {
+    if (mode != MetadataMode::SuperSet) return MetadataLoadResult::INVALID_MODE;
+    if (!MetadataImage::HasMagic(bytes)) return MetadataLoadResult::NOT_LIBRARY_IMAGE;
     MetadataImage image;
     try {
         image = MetadataImage::Parse(bytes);
     } catch (const FormatException&) {
-        return LoadImageErrorCode::BAD_IMAGE_FORMAT;
+        return MetadataLoadResult::BAD_IMAGE_FORMAT;
     }
-    if (Find(image.library)) return LoadImageErrorCode::LIBRARY_ALREADY_LOADED;
+    if (Find(image.library)) return MetadataLoadResult::LIBRARY_ALREADY_LOADED;
     TheLibraries().push_back({std::move(image.library), std::move(image.types)});
-    return LoadImageErrorCode::OK;
+    return MetadataLoadResult::OK;
 }
 
 bool MetadataLoader::IsSupplemented(std::string_view library) { return Find(library) != nullptr; }

@@ -16,7 +16,7 @@ enum class MetadataMode {
     SuperSet = 1,
 };
 
-enum class LoadImageErrorCode {
+enum class MetadataLoadResult {
     OK = 0,
     NOT_LIBRARY_IMAGE,       // the bytes are not a metadata library image at all
     BAD_IMAGE_FORMAT,        // the header is right, the rest is not
@@ -26,12 +26,12 @@ enum class LoadImageErrorCode {
 
 // "SuperSet"; "INVALID_MODE" style names for the codes. Unknown values give "unknown".
 const char* NameOf(MetadataMode mode);
-const char* NameOf(LoadImageErrorCode code);
+const char* NameOf(MetadataLoadResult code);
 
 class MetadataLoader {
 public:
-    static LoadImageErrorCode LoadMetadataForAOTAssembly(std::span<const std::uint8_t> bytes, MetadataMode mode);
-    static LoadImageErrorCode LoadMetadataForAOTAssembly(std::string_view bytes, MetadataMode mode);
+    static MetadataLoadResult LoadMetadataForAOTAssembly(std::span<const std::uint8_t> bytes, MetadataMode mode);
+    static MetadataLoadResult LoadMetadataForAOTAssembly(std::string_view bytes, MetadataMode mode);
 
     static bool IsSupplemented(std::string_view library);
     // In the order they were supplemented.

@@ -23,11 +23,11 @@ protected:
 
 TEST(MetadataNames, ModeAndResultCodesHaveFixedNames) {
     EXPECT_STREQ(NameOf(MetadataMode::SuperSet), "SuperSet");
-    EXPECT_STREQ(NameOf(LoadImageErrorCode::OK), "OK");
-    EXPECT_STREQ(NameOf(LoadImageErrorCode::NOT_LIBRARY_IMAGE), "NOT_LIBRARY_IMAGE");
-    EXPECT_STREQ(NameOf(LoadImageErrorCode::BAD_IMAGE_FORMAT), "BAD_IMAGE_FORMAT");
-    EXPECT_STREQ(NameOf(LoadImageErrorCode::LIBRARY_ALREADY_LOADED), "LIBRARY_ALREADY_LOADED");
-    EXPECT_STREQ(NameOf(LoadImageErrorCode::INVALID_MODE), "INVALID_MODE");
+    EXPECT_STREQ(NameOf(MetadataLoadResult::OK), "OK");
+    EXPECT_STREQ(NameOf(MetadataLoadResult::NOT_LIBRARY_IMAGE), "NOT_LIBRARY_IMAGE");
+    EXPECT_STREQ(NameOf(MetadataLoadResult::BAD_IMAGE_FORMAT), "BAD_IMAGE_FORMAT");
+    EXPECT_STREQ(NameOf(MetadataLoadResult::LIBRARY_ALREADY_LOADED), "LIBRARY_ALREADY_LOADED");
+    EXPECT_STREQ(NameOf(MetadataLoadResult::INVALID_MODE), "INVALID_MODE");
     EXPECT_STREQ(NameOf(static_cast<MetadataMode>(77)), "unknown");
 }
 
@@ -35,7 +35,7 @@ TEST_F(MetadataLoaderTest, TheDemoLibrariesAreAcceptedInOrder) {
     for (const char* name : {"mscorlib.dll", "System.dll", "System.Core.dll"}) {
         auto bytes = codetest::DemoFile(std::string("DefaultPackage/") + name);
         std::vector<std::uint8_t> raw(bytes.begin(), bytes.end());
-        EXPECT_EQ(MetadataLoader::LoadMetadataForAOTAssembly(raw, MetadataMode::SuperSet), LoadImageErrorCode::OK)
+        EXPECT_EQ(MetadataLoader::LoadMetadataForAOTAssembly(raw, MetadataMode::SuperSet), MetadataLoadResult::OK)
             << name;
     }
     EXPECT_THAT(MetadataLoader::SupplementedLibraries(), ElementsAre("mscorlib.dll", "System.dll", "System.Core.dll"));
@@ -49,11 +49,11 @@ TEST_F(MetadataLoaderTest, TheDemoLibrariesAreAcceptedInOrder) {
 TEST_F(MetadataLoaderTest, TheSameLibraryTwiceIsRefusedAndKeepsTheFirstImage) {
     MetadataImage first{"Game.Lib.dll", {"A", "B"}};
     MetadataImage second{"Game.Lib.dll", {"C"}};
-    EXPECT_EQ(MetadataLoader::LoadMetadataForAOTAssembly(first.Write(), MetadataMode::SuperSet), LoadImageErrorCode::OK);
+    EXPECT_EQ(MetadataLoader::LoadMetadataForAOTAssembly(first.Write(), MetadataMode::SuperSet), MetadataLoadResult::OK);
     EXPECT_EQ(MetadataLoader::LoadMetadataForAOTAssembly(first.Write(), MetadataMode::SuperSet),
-              LoadImageErrorCode::LIBRARY_ALREADY_LOADED);
+              MetadataLoadResult::LIBRARY_ALREADY_LOADED);
     EXPECT_EQ(MetadataLoader::LoadMetadataForAOTAssembly(second.Write(), MetadataMode::SuperSet),
-              LoadImageErrorCode::LIBRARY_ALREADY_LOADED);
+              MetadataLoadResult::LIBRARY_ALREADY_LOADED);
     EXPECT_THAT(*MetadataLoader::TypesOf("Game.Lib.dll"), ElementsAre("A", "B"));
     EXPECT_THAT(MetadataLoader::SupplementedLibraries(), ElementsAre("Game.Lib.dll"));
 }
@@ -61,7 +61,7 @@ TEST_F(MetadataLoaderTest, TheSameLibraryTwiceIsRefusedAndKeepsTheFirstImage) {
 struct BadBytes {
     const char* label;
     std::string bytes;
-    LoadImageErrorCode code;
+    MetadataLoadResult code;
 };
 
 class MetadataLoaderBadBytes : public MetadataLoaderTest, public ::testing::WithParamInterface<BadBytes> {};
@@ -76,29 +76,29 @@ const std::string kHead = "AOT-METADATA-IMAGE 1\n";
 INSTANTIATE_TEST_SUITE_P(
     Table, MetadataLoaderBadBytes,
     ::testing::Values(
-        BadBytes{"Empty", "", LoadImageErrorCode::NOT_LIBRARY_IMAGE},
-        BadBytes{"Garbage", "\x13\x37 not an image at all", LoadImageErrorCode::NOT_LIBRARY_IMAGE},
+        BadBytes{"Empty", "", MetadataLoadResult::NOT_LIBRARY_IMAGE},
+        BadBytes{"Garbage", "\x13\x37 not an image at all", MetadataLoadResult::NOT_LIBRARY_IMAGE},
         BadBytes{"ElfFile", std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(64, '\0'),
-                 LoadImageErrorCode::NOT_LIBRARY_IMAGE},
-        BadBytes{"OtherVersion", "AOT-METADATA-IMAGE 2\nlibrary a.dll\nend\n", LoadImageErrorCode::NOT_LIBRARY_IMAGE},
-        BadBytes{"HeaderOnly", kHead, LoadImageErrorCode::BAD_IMAGE_FORMAT},
-        BadBytes{"NoEndLine", kHead + "library a.dll\ntype A\n", LoadImageErrorCode::BAD_IMAGE_FORMAT},
-        BadBytes{"CutMidLine", kHead + "library a.dll\ntype A", LoadImageErrorCode::BAD_IMAGE_FORMAT},
-        BadBytes{"BytesAfterEnd", kHead + "library a.dll\nend\nx", LoadImageErrorCode::BAD_IMAGE_FORMAT},
-        BadBytes{"TypeBeforeLibrary", kHead + "type A\nlibrary a.dll\nend\n", LoadImageErrorCode::BAD_IMAGE_FORMAT},
-        BadBytes{"PathAsLibraryName", kHead + "library ../a.dll\nend\n", LoadImageErrorCode::BAD_IMAGE_FORMAT},
-        BadBytes{"CarriageReturns", kHead + "library a.dll\r\nend\r\n", LoadImageErrorCode::BAD_IMAGE_FORMAT},
-        BadBytes{"TypeTwice", kHead + "library a.dll\ntype A\ntype A\nend\n", LoadImageErrorCode::BAD_IMAGE_FORMAT},
-        BadBytes{"TypeWithSpace", kHead + "library a.dll\ntype A B\nend\n", LoadImageErrorCode::BAD_IMAGE_FORMAT},
-        BadBytes{"UnknownLine", kHead + "library a.dll\nclass A\nend\n", LoadImageErrorCode::BAD_IMAGE_FORMAT}),
+                 MetadataLoadResult::NOT_LIBRARY_IMAGE},
+        BadBytes{"OtherVersion", "AOT-METADATA-IMAGE 2\nlibrary a.dll\nend\n", MetadataLoadResult::NOT_LIBRARY_IMAGE},
+        BadBytes{"HeaderOnly", kHead, MetadataLoadResult::BAD_IMAGE_FORMAT},
+        BadBytes{"NoEndLine", kHead + "library a.dll\ntype A\n", MetadataLoadResult::BAD_IMAGE_FORMAT},
+        BadBytes{"CutMidLine", kHead + "library a.dll\ntype A", MetadataLoadResult::BAD_IMAGE_FORMAT},
+        BadBytes{"BytesAfterEnd", kHead + "library a.dll\nend\nx", MetadataLoadResult::BAD_IMAGE_FORMAT},
+        BadBytes{"TypeBeforeLibrary", kHead + "type A\nlibrary a.dll\nend\n", MetadataLoadResult::BAD_IMAGE_FORMAT},
+        BadBytes{"PathAsLibraryName", kHead + "library ../a.dll\nend\n", MetadataLoadResult::BAD_IMAGE_FORMAT},
+        BadBytes{"CarriageReturns", kHead + "library a.dll\r\nend\r\n", MetadataLoadResult::BAD_IMAGE_FORMAT},
+        BadBytes{"TypeTwice", kHead + "library a.dll\ntype A\ntype A\nend\n", MetadataLoadResult::BAD_IMAGE_FORMAT},
+        BadBytes{"TypeWithSpace", kHead + "library a.dll\ntype A B\nend\n", MetadataLoadResult::BAD_IMAGE_FORMAT},
+        BadBytes{"UnknownLine", kHead + "library a.dll\nclass A\nend\n", MetadataLoadResult::BAD_IMAGE_FORMAT}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(MetadataLoaderTest, AnUnknownModeIsRefusedBeforeTheBytesAreRead) {
     auto image = MetadataImage{"a.dll", {}}.Write();
     EXPECT_EQ(MetadataLoader::LoadMetadataForAOTAssembly(image, static_cast<MetadataMode>(0)),
-              LoadImageErrorCode::INVALID_MODE);
+              MetadataLoadResult::INVALID_MODE);
     EXPECT_FALSE(MetadataLoader::IsSupplemented("a.dll"));
-    EXPECT_EQ(MetadataLoader::LoadMetadataForAOTAssembly(image, MetadataMode::SuperSet), LoadImageErrorCode::OK);
+    EXPECT_EQ(MetadataLoader::LoadMetadataForAOTAssembly(image, MetadataMode::SuperSet), MetadataLoadResult::OK);
 }
 
 TEST(MetadataImageTest, WriteAndParseAgreeAndWriteRefusesWhatParseWould) {
