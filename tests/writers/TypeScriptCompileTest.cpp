@@ -61,13 +61,14 @@ bool IsIdentifier(const std::string& name) {
     return true;
 }
 
-bool AllNamesAreIdentifiers(const std::vector<JsonTypePtr>& types) {
+// The first class or member name that is no identifier, or none.
+std::optional<std::string> FirstNonIdentifier(const std::vector<JsonTypePtr>& types) {
     for (const JsonTypePtr& type : types) {
-        if (!IsIdentifier(type->AssignedName().value_or(""))) return false;
+        if (!IsIdentifier(type->AssignedName().value_or(""))) return "class " + type->AssignedName().value_or("");
         for (const auto& field : *type->Fields())
-            if (!IsIdentifier(field.JsonMemberName())) return false;
+            if (!IsIdentifier(field.JsonMemberName())) return "member " + field.JsonMemberName();
     }
-    return true;
+    return std::nullopt;
 }
 
 struct Combination {
@@ -89,7 +90,7 @@ struct Combination {
 // several samples do not merge their blocks.
 struct Output {
     bool generated = false;
-    bool identifiers = false;
+    std::optional<std::string> nonIdentifier;
     std::string error;
     std::vector<std::pair<std::string, std::string>> files;  // name, text
 };
@@ -117,7 +118,7 @@ Output Generate(const Sample& sample, const Combination& c, const fs::path* fold
         return output;
     }
     output.generated = true;
-    output.identifiers = AllNamesAreIdentifiers(*gen.Types());
+    output.nonIdentifier = FirstNonIdentifier(*gen.Types());
     if (folder) {
         for (const auto& entry : fs::recursive_directory_iterator(*folder))
             if (entry.is_regular_file()) output.files.push_back({entry.path().string(), ""});
@@ -184,8 +185,8 @@ TEST_F(TypeScriptCompile, CorpusUnderEveryOptionCombinationInOneOutput) {
                 skipped.insert(sample.name + " (" + out.error + ")");
                 continue;
             }
-            if (!out.identifiers) {
-                skipped.insert(sample.name + " (names that are no identifiers)");
+            if (out.nonIdentifier) {
+                skipped.insert(sample.name + " (" + *out.nonIdentifier + ")");
                 continue;
             }
             compiled.insert(sample.name);
@@ -220,7 +221,7 @@ TEST_F(TypeScriptCompile, CorpusWithOneFilePerClass) {
             const fs::path folder = temp / ("files-" + c.Label() + "-" + sample.name);
             const fs::path out = folder / "out";
             const Output generated = Generate(sample, c, &out);
-            if (!generated.generated || !generated.identifiers) continue;
+            if (!generated.generated || generated.nonIdentifier) continue;
             Program program{c.Label() + " " + sample.name, folder, {}, {}};
             for (const auto& [name, text] : generated.files) program.files.push_back(name);
             programs.push_back(std::move(program));
