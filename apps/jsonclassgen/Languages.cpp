@@ -1,6 +1,9 @@
 #include "apps/jsonclassgen/Languages.h"
 
 #include "Plugins/ProtocolTools/VantrelLib/CodeWriters/CSharpCodeWriter.h"
+#include "Plugins/ProtocolTools/VantrelLib/CodeWriters/JavaCodeWriter.h"
+#include "Plugins/ProtocolTools/VantrelLib/CodeWriters/TypeScriptCodeWriter.h"
+#include "Plugins/ProtocolTools/VantrelLib/CodeWriters/VisualBasicCodeWriter.h"
 
 namespace jsonclassgen {
 
@@ -14,6 +17,9 @@ static WriterFactory Make() {
 const std::map<std::string, WriterFactory>& Languages() {
     static const std::map<std::string, WriterFactory> languages = {
         {"cs", Make<writers::CSharpCodeWriter>()},
+        {"ts", Make<writers::TypeScriptCodeWriter>()},
+        {"vb", Make<writers::VisualBasicCodeWriter>()},
+        {"java", Make<writers::JavaCodeWriter>()},
     };
     return languages;
 }

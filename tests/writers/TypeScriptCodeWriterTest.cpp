@@ -29,32 +29,34 @@ struct Options {
 class TypeScriptWriter : public ::testing::Test {
 protected:
     void Apply(const Options& o) {
-        gen.CodeWriter(writer);
-        gen.Namespace(o.ns);
-        gen.SecondaryNamespace(o.secondary);
-        gen.InternalVisibility(o.internal);
-        gen.ExamplesInDocumentation(o.examples);
-        gen.UsePascalCase(o.pascal);
+        gen = std::make_unique<JsonClassGenerator>();
+        gen->CodeWriter(writer);
+        gen->Namespace(o.ns);
+        gen->SecondaryNamespace(o.secondary);
+        gen->InternalVisibility(o.internal);
+        gen->ExamplesInDocumentation(o.examples);
+        gen->UsePascalCase(o.pascal);
     }
     std::string Class(const std::string& sample, const std::string& name, const Options& o = {}) {
         Apply(o);
-        const auto& types = Infer(gen, sample);
-        return Render([&](TextSink& sw) { writer->WriteClass(gen, sw, TypeNamed(types, name)); });
+        const auto& types = Infer(*gen, sample);
+        return Render([&](TextSink& sw) { writer->WriteClass(*gen, sw, TypeNamed(types, name)); });
     }
 
     std::shared_ptr<TypeScriptCodeWriter> writer = std::make_shared<TypeScriptCodeWriter>();
-    JsonClassGenerator gen;
+    // A run needs a generator object of its own.
+    std::unique_ptr<JsonClassGenerator> gen = std::make_unique<JsonClassGenerator>();
 };
 
 TEST_F(TypeScriptWriter, IdentityFileStartAndEnd) {
     EXPECT_EQ(writer->FileExtension(), ".ts");
     EXPECT_EQ(writer->DisplayName(), "TypeScript");
-    EXPECT_EQ(Render([&](TextSink& sw) { writer->WriteFileStart(gen, sw); }), "// Generator by Ledgerfold\n\n");
-    EXPECT_EQ(Render([&](TextSink& sw) { writer->WriteFileEnd(gen, sw); }), "");
+    EXPECT_EQ(Render([&](TextSink& sw) { writer->WriteFileStart(*gen, sw); }), "// Generator by Ledgerfold\n\n");
+    EXPECT_EQ(Render([&](TextSink& sw) { writer->WriteFileEnd(*gen, sw); }), "");
 }
 
 TEST_F(TypeScriptWriter, TypeNamesOfEveryKind) {
-    gen.CodeWriter(writer);
+    gen->CodeWriter(writer);
     const std::pair<JsonTypeEnum, const char*> cases[] = {
         {JsonTypeEnum::Anything, "any"},          {JsonTypeEnum::NullableSomething, "any"},
         {JsonTypeEnum::NonConstrained, "any"},    {JsonTypeEnum::String, "string"},
@@ -65,9 +67,9 @@ TEST_F(TypeScriptWriter, TypeNamesOfEveryKind) {
         {JsonTypeEnum::Date, "Date"},             {JsonTypeEnum::NullableDate, "Date"},
     };
     for (const auto& [kind, name] : cases)
-        EXPECT_EQ(writer->GetTypeName(*JsonType::Create(gen, kind), gen), name) << static_cast<int>(kind);
+        EXPECT_EQ(writer->GetTypeName(*JsonType::Create(*gen, kind), *gen), name) << static_cast<int>(kind);
 
-    const auto& types = Infer(gen, R"({"grid":[[1,2]],"days":["2020-01-02T03:04:05Z"],"free":[],"o":{"x":1}})");
+    const auto& types = Infer(*gen, R"({"grid":[[1,2]],"days":["2020-01-02T03:04:05Z"],"free":[],"o":{"x":1}})");
     const auto& root = *types.back()->Fields();
     EXPECT_EQ(root[0].Type()->GetTypeName(), "number[][]");
     EXPECT_EQ(root[1].Type()->GetTypeName(), "Date[]");
@@ -76,9 +78,9 @@ TEST_F(TypeScriptWriter, TypeNamesOfEveryKind) {
 }
 
 TEST_F(TypeScriptWriter, KindOutsideTheEnumerationIsNotSupported) {
-    const auto odd = JsonType::Create(gen, static_cast<JsonTypeEnum>(99));
+    const auto odd = JsonType::Create(*gen, static_cast<JsonTypeEnum>(99));
     try {
-        writer->GetTypeName(*odd, gen);
+        writer->GetTypeName(*odd, *gen);
         FAIL() << "no error";
     } catch (const platform::NotSupportedException& e) {
         EXPECT_EQ(e.Message(), "Unsupported type");
@@ -101,11 +103,11 @@ TEST_F(TypeScriptWriter, ModuleBlocksFollowTheRootFlag) {
         {"Demo", "Demo.Data", false, "module Demo.Data {\n\n", "}\n\n"},
     };
     for (const Case& c : cases) {
-        gen.Namespace(c.ns);
-        gen.SecondaryNamespace(c.secondary);
-        EXPECT_EQ(Render([&](TextSink& sw) { writer->WriteNamespaceStart(gen, sw, c.root); }), c.start)
+        gen->Namespace(c.ns);
+        gen->SecondaryNamespace(c.secondary);
+        EXPECT_EQ(Render([&](TextSink& sw) { writer->WriteNamespaceStart(*gen, sw, c.root); }), c.start)
             << c.ns.value_or("-") << " " << c.secondary.value_or("-") << " " << c.root;
-        EXPECT_EQ(Render([&](TextSink& sw) { writer->WriteNamespaceEnd(gen, sw, c.root); }), c.end);
+        EXPECT_EQ(Render([&](TextSink& sw) { writer->WriteNamespaceEnd(*gen, sw, c.root); }), c.end);
     }
 }
 

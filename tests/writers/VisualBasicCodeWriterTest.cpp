@@ -35,39 +35,43 @@ Options With(void (*set)(Options&)) {
 class VisualBasicWriter : public ::testing::Test {
 protected:
     const std::vector<JsonTypePtr>& Run(const std::string& sample, const Options& o) {
-        gen.CodeWriter(writer);
-        gen.UsePascalCase(o.pascal);
-        gen.UseProperties(o.properties);
-        gen.InternalVisibility(o.internal);
-        gen.ApplyObfuscationAttributes(o.obfuscation);
-        gen.ExplicitDeserialization(o.explicitReading);
-        gen.UseNestedClasses(o.nested);
-        gen.ExamplesInDocumentation(o.examples);
-        gen.SecondaryNamespace(o.secondary);
-        return Infer(gen, sample);
+        gen = std::make_unique<JsonClassGenerator>();
+        gen->CodeWriter(writer);
+        gen->UsePascalCase(o.pascal);
+        gen->UseProperties(o.properties);
+        gen->InternalVisibility(o.internal);
+        gen->ApplyObfuscationAttributes(o.obfuscation);
+        gen->UseNestedClasses(o.nested);
+        gen->ExamplesInDocumentation(o.examples);
+        gen->SecondaryNamespace(o.secondary);
+        const auto& types = Infer(*gen, sample);
+        // The run refuses explicit reading for this writer; the writer still reads the option.
+        gen->ExplicitDeserialization(o.explicitReading);
+        return types;
     }
     // The class at `index` of the inferred list.
     std::string Class(const std::string& sample, size_t index, const Options& o = {}) {
         const auto& types = Run(sample, o);
-        return Render([&](TextSink& sw) { writer->WriteClass(gen, sw, *types.at(index)); });
+        return Render([&](TextSink& sw) { writer->WriteClass(*gen, sw, *types.at(index)); });
     }
     std::string FileStart(const std::string& sample, const Options& o) {
         Run(sample, o);
-        return Render([&](TextSink& sw) { writer->WriteFileStart(gen, sw); });
+        return Render([&](TextSink& sw) { writer->WriteFileStart(*gen, sw); });
     }
 
     std::shared_ptr<VisualBasicCodeWriter> writer = std::make_shared<VisualBasicCodeWriter>();
-    JsonClassGenerator gen;
+    // A run needs a generator object of its own.
+    std::unique_ptr<JsonClassGenerator> gen = std::make_unique<JsonClassGenerator>();
 };
 
 TEST_F(VisualBasicWriter, IdentityAndFileEnd) {
     EXPECT_EQ(writer->FileExtension(), ".vb");
     EXPECT_EQ(writer->DisplayName(), "Visual Basic .NET");
-    EXPECT_EQ(Render([&](TextSink& sw) { writer->WriteFileEnd(gen, sw); }), "");
+    EXPECT_EQ(Render([&](TextSink& sw) { writer->WriteFileEnd(*gen, sw); }), "");
 }
 
 TEST_F(VisualBasicWriter, TypeNamesOfEveryKind) {
-    gen.CodeWriter(writer);
+    gen->CodeWriter(writer);
     const std::pair<JsonTypeEnum, const char*> cases[] = {
         {JsonTypeEnum::Anything, "Object"},          {JsonTypeEnum::NullableSomething, "Object"},
         {JsonTypeEnum::NonConstrained, "Object"},    {JsonTypeEnum::String, "String"},
@@ -78,19 +82,19 @@ TEST_F(VisualBasicWriter, TypeNamesOfEveryKind) {
         {JsonTypeEnum::NullableBoolean, "Boolean?"}, {JsonTypeEnum::NullableDate, "DateTime?"},
     };
     for (const auto& [kind, name] : cases)
-        EXPECT_EQ(writer->GetTypeName(*JsonType::Create(gen, kind), gen), name) << static_cast<int>(kind);
+        EXPECT_EQ(writer->GetTypeName(*JsonType::Create(*gen, kind), *gen), name) << static_cast<int>(kind);
 
-    const auto& types = Infer(gen, R"({"grid":[[1,2]],"o":{"x":1},"os":[{"x":1}]})");
+    const auto& types = Infer(*gen, R"({"grid":[[1,2]],"o":{"x":1},"os":[{"x":1}]})");
     const auto& root = *types.back()->Fields();
     EXPECT_EQ(root[0].Type()->GetTypeName(), "Integer()()");
     EXPECT_EQ(root[1].Type()->GetTypeName(), "O");
     EXPECT_EQ(root[2].Type()->GetTypeName(), "Root_O()");
-    gen.ExplicitDeserialization(true);
+    gen->ExplicitDeserialization(true);
     EXPECT_EQ(root[0].Type()->GetTypeName(), "IList(Of IList(Of Integer))");
     EXPECT_EQ(root[2].Type()->GetTypeName(), "IList(Of Root_O)");
 
     try {
-        writer->GetTypeName(*JsonType::Create(gen, static_cast<JsonTypeEnum>(99)), gen);
+        writer->GetTypeName(*JsonType::Create(*gen, static_cast<JsonTypeEnum>(99)), *gen);
         FAIL() << "no error";
     } catch (const platform::NotSupportedException& e) {
         EXPECT_EQ(e.Message(), "Unsupported json type");
@@ -140,12 +144,12 @@ TEST_F(VisualBasicWriter, NamespaceBlocks) {
         {"Demo", "Data", true, true, "Data"},         {"Demo", std::nullopt, true, true, "Demo"},
     };
     for (const Case& c : cases) {
-        gen.Namespace(c.ns);
-        gen.SecondaryNamespace(c.secondary);
-        gen.UseNestedClasses(c.nested);
-        EXPECT_EQ(Render([&](TextSink& sw) { writer->WriteNamespaceStart(gen, sw, c.root); }),
+        gen->Namespace(c.ns);
+        gen->SecondaryNamespace(c.secondary);
+        gen->UseNestedClasses(c.nested);
+        EXPECT_EQ(Render([&](TextSink& sw) { writer->WriteNamespaceStart(*gen, sw, c.root); }),
                   std::string("\nNamespace Global.") + c.name + "\n\n");
-        EXPECT_EQ(Render([&](TextSink& sw) { writer->WriteNamespaceEnd(gen, sw, c.root); }), "End Namespace\n");
+        EXPECT_EQ(Render([&](TextSink& sw) { writer->WriteNamespaceEnd(*gen, sw, c.root); }), "End Namespace\n");
     }
 }
 

@@ -24,13 +24,6 @@ using Quorvel::JsonClassGenerator::ICodeWriter;
 using Quorvel::JsonClassGenerator::JsonClassGenerator;
 using namespace Quorvel::JsonClassGenerator::CodeWriters;
 
-// Two samples: examples from both, a member first met in the second, nested and listed objects.
-const char* const kSample = R"([
-  {"name":"Ann","age":null,"score":1.5,"born":"2020-01-02T03:04:05Z",
-   "address":{"city":"Rome","zip":null},"tags":[{"t":"a*/"}],"grid":[[1,2]],"first_name":"A"},
-  {"name":"Bob","age":41,"score":2,"address":{"city":"Oslo","zip":"0150"},"tags":[],"extra":true,"first_name":"B"}
-])";
-
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -38,10 +31,16 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
+// Two samples: examples from both, a member first met in the second, nested and listed objects.
+const std::string& Sample() {
+    static const std::string text = ReadFile(fs::path(AOT_TEST_FIXTURES) / "writers" / "sample.json");
+    return text;
+}
+
 std::string RunToText(const std::shared_ptr<ICodeWriter>& writer, const std::function<void(JsonClassGenerator&)>& options) {
     JsonClassGenerator::Init();
     JsonClassGenerator gen;
-    gen.Example(kSample);
+    gen.Example(Sample());
     gen.MainClass("Root");
     gen.CodeWriter(writer);
     options(gen);
@@ -95,7 +94,7 @@ TEST(WholeRun, OneFilePerClassEachWithTheWritersFileStart) {
     testsupport::TempDir temp("writers-files");
     JsonClassGenerator::Init();
     JsonClassGenerator gen;
-    gen.Example(kSample);
+    gen.Example(Sample());
     gen.MainClass("Root");
     gen.CodeWriter(Vb());
     gen.Namespace("Demo");
@@ -115,7 +114,7 @@ TEST(WholeRun, JavaWritesTheHeaderThenStops) {
     for (bool withNamespace : {false, true}) {
         JsonClassGenerator::Init();
         JsonClassGenerator gen;
-        gen.Example(kSample);
+        gen.Example(Sample());
         gen.MainClass("Root");
         gen.CodeWriter(std::make_shared<JavaCodeWriter>());
         if (withNamespace) gen.Namespace("Demo");
@@ -129,7 +128,7 @@ TEST(WholeRun, JavaWritesTheHeaderThenStops) {
     testsupport::TempDir temp("writers-java");
     JsonClassGenerator::Init();
     JsonClassGenerator gen;
-    gen.Example(kSample);
+    gen.Example(Sample());
     gen.MainClass("Root");
     gen.CodeWriter(std::make_shared<JavaCodeWriter>());
     gen.TargetFolder(temp.Path().string());
@@ -144,7 +143,7 @@ TEST(WholeRun, ExplicitDeserializationIsRefusedForTheseWriters) {
     for (const auto& writer : {Ts(), Vb(), std::shared_ptr<ICodeWriter>(std::make_shared<JavaCodeWriter>())}) {
         JsonClassGenerator::Init();
         JsonClassGenerator gen;
-        gen.Example(kSample);
+        gen.Example(Sample());
         gen.MainClass("Root");
         gen.CodeWriter(writer);
         gen.ExplicitDeserialization(true);
