@@ -1,8 +1,7 @@
 #pragma once
 // The generator object: the options record of a run (it is the IJsonClassGeneratorConfig
 // that every part reads), class naming with the process-wide registry Names, and class
-// inference over the sample objects. The run itself (GenerateClasses) reads the sample into
-// _sample, sets _types, registers MainClass, builds the root type and calls GenerateClass.
+// inference over the sample objects, and the run GenerateClasses with its output.
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +32,10 @@ public:
     // Drops every UTF-16 unit that is neither letter nor decimal digit and raises the first
     // kept unit and each one after a dropped unit; nothing is lowered (first_name: FirstName).
     static std::string ToTitleCase(std::string_view str);
+
+    // One run: reads Example, infers the classes into Types and writes them to files under
+    // TargetFolder, else to OutputStream. An object runs once; a second call raises.
+    void GenerateClasses();
 
     const std::optional<std::string>& Example() const { return _example; }
     void Example(std::optional<std::string> value) { _example = std::move(value); }
@@ -80,6 +83,13 @@ private:
     friend struct JsonClassGeneratorAccess;
 
     static ClassNameRegistry& Names();
+
+    // The sample objects of Example (an HTTP response keeps only its body).
+    std::vector<const platform::json::JsonValue*> ReadSamples();
+    // One output file at `path`: UTF-8 with byte-order mark, replacing any file of its name.
+    void WriteClassesToFile(const std::string& path, const std::vector<JsonTypePtr>& types);
+    // The types through the writer: file start, namespace blocks, classes, file end.
+    void WriteClassesToFile(platform::text::TextSink& sw, const std::vector<JsonTypePtr>& types);
 
     // Class inference for the class `type` (its AssignedName already set) over its sample
     // objects: members, classes beneath (named and inferred depth first), Fields, and the

@@ -1,0 +1,33 @@
+#pragma once
+// Writes the inferred classes as TypeScript interfaces: one interface per class, members
+// named by their JSON names, nullable kinds marked optional, "module" blocks for namespaces.
+#include <optional>
+#include <string>
+
+#include "Plugins/ProtocolTools/VantrelLib/ICodeWriter.h"
+#include "Plugins/ProtocolTools/VantrelLib/JsonTypeEnum.h"
+
+namespace Quorvel::JsonClassGenerator::CodeWriters {
+
+class TypeScriptCodeWriter : public ICodeWriter {
+public:
+    std::string FileExtension() const override { return ".ts"; }
+    std::string DisplayName() const override { return "TypeScript"; }
+    // NotSupportedException "Unsupported type" for a kind outside the enumeration.
+    std::string GetTypeName(const JsonType& type, const IJsonClassGeneratorConfig& config) const override;
+    void WriteClass(const IJsonClassGeneratorConfig& config, platform::text::TextSink& sw,
+                    const JsonType& type) const override;
+    void WriteFileStart(const IJsonClassGeneratorConfig& config, platform::text::TextSink& sw) const override;
+    void WriteFileEnd(const IJsonClassGeneratorConfig& config, platform::text::TextSink& sw) const override;
+    void WriteNamespaceStart(const IJsonClassGeneratorConfig& config, platform::text::TextSink& sw,
+                             bool root) const override;
+    void WriteNamespaceEnd(const IJsonClassGeneratorConfig& config, platform::text::TextSink& sw,
+                           bool root) const override;
+
+private:
+    static bool IsNullable(JsonTypeEnum type);
+    // The module of the root class is Namespace; the others go to SecondaryNamespace when set.
+    static const std::optional<std::string>& GetNamespace(const IJsonClassGeneratorConfig& config, bool root);
+};
+
+}  // namespace Quorvel::JsonClassGenerator::CodeWriters
