@@ -67,6 +67,7 @@ TEST_F(FieldInfoTest, JsonNameIsEscapedAsACSharpLiteral) {
         {"next\xC2\x85line\xE2\x80\xA8sep\xE2\x80\xA9", "next\\u0085line\\u2028sep\\u2029"},
         {"\"); System.Exit(1); (\"", "\\\"); System.Exit(1); (\\\""},
         {"élan", "élan"},
+        {"smile \xF0\x9F\x98\x80!", "smile \xF0\x9F\x98\x80!"},  // beyond the basic plane: kept whole
     };
     for (auto [key, literal] : cases) {
         EXPECT_EQ(Field(key, JsonType::Create(*g, JsonTypeEnum::String)).GetGenerationCode("o"),

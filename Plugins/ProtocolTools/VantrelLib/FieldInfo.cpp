@@ -19,20 +19,31 @@ FieldInfo::FieldInfo(const IJsonClassGeneratorConfig& generator, std::string jso
 
 std::string EscapeCSharpStringLiteral(std::string_view text) {
     static const char hex[] = "0123456789ABCDEF";
+    const std::u16string units = platform::text::ToUtf16(text);
     std::string out;
     out.reserve(text.size());
-    for (char16_t c : platform::text::ToUtf16(text)) {
-        if (c == u'"') {
-            out += "\\\"";
-        } else if (c == u'\\') {
-            out += "\\\\";
-        } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029) {
+    // Runs of units that need no escape are converted as a whole, so that surrogate pairs
+    // (characters beyond the basic plane) stay together.
+    std::size_t runStart = 0;
+    auto flush = [&](std::size_t end) {
+        if (end > runStart) out += platform::text::ToUtf8(std::u16string_view(units).substr(runStart, end - runStart));
+    };
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t c = units[i];
+        const bool quote = c == u'"' || c == u'\\';
+        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+        if (!quote && !control) continue;
+        flush(i);
+        runStart = i + 1;
+        if (quote) {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else {
             out += "\\u";
             for (int shift = 12; shift >= 0; shift -= 4) out.push_back(hex[(c >> shift) & 15]);
-        } else {
-            out += platform::text::ToUtf8(std::u16string_view(&c, 1));
         }
     }
+    flush(units.size());
     return out;
 }
 
