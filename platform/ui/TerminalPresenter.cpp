@@ -110,7 +110,7 @@ std::vector<std::string> TerminalPresenter::Render(const Snapshot& snapshot, int
         auto& box = snapshot.boxes[b];
         bool top = b + 1 == snapshot.boxes.size();
         std::string rule(static_cast<std::size_t>(std::min(columns, 40)), '-');
-        out.push_back("+" + rule.substr(1));
+        if (b == 0) out.push_back("+" + rule.substr(1));  // stacked boxes share their rules
         for (auto& line : TextLines(box.content)) out.push_back("| " + line);
         std::string caption;
         for (auto& line : TextLines(box.caption)) caption += (caption.empty() ? "" : " ") + line;
