@@ -130,8 +130,10 @@ TerminalPresenter::TerminalPresenter(Layout layout, const std::string& path, int
             throw InvalidOperationException("Cannot open the terminal " + path + ": " + std::strerror(errno));
         _ownsFd = true;
     }
+    // Not from a background job: changing the terminal's mode there would stop the process.
+    auto foreground = ::tcgetpgrp(_fd);
     termios mode{};
-    if (::tcgetattr(_fd, &mode) == 0) {
+    if ((foreground < 0 || foreground == ::getpgrp()) && ::tcgetattr(_fd, &mode) == 0) {
         _savedMode = mode;
         mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         ::tcsetattr(_fd, TCSANOW, &mode);
