@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -251,6 +253,24 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScreenAspectRatioTest,
                              return "Window" + std::to_string(static_cast<int>(info.param.window.width)) + "x" +
                                     std::to_string(static_cast<int>(info.param.window.height));
                          });
+
+}  // namespace
+}  // namespace patchwindowtest
+
+namespace patchwindowtest {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(BuiltinWindowResourceTest, TheBuildPlacesTheResourceBesideTheExecutables) {
+    auto source = ReadFile(AOT_SOURCE_DIR "/resources/PatchWindow.json");
+    ASSERT_FALSE(source.empty());
+    EXPECT_EQ(ReadFile(AOT_BINARY_DIR "/apps/resources/PatchWindow.json"), source);
+    EXPECT_EQ(ReadFile(AOT_BINARY_DIR "/resources/PatchWindow.json"), source);
+}
 
 }  // namespace
 }  // namespace patchwindowtest
