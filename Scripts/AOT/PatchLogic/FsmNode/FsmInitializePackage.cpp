@@ -53,6 +53,7 @@ public:
         std::shared_ptr<platform::bundle::IReadStream>& managedStream) override {
         auto stream = BundleReadStream::Open(fileInfo.FileLoadPath);
         managedStream = stream;
+        if (!stream->CanRead()) return platform::bundle::BundleLoadResult{nullptr, stream->OpenError()};
         return platform::bundle::Bundle::LoadFromStream(stream, fileInfo.ConentCRC, GetManagedReadBufferSize());
     }
 
