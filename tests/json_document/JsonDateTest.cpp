@@ -4,20 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/json/JsonDocument.h"
 #include "platform/json/JsonToken.h"
+#include "tests/support/Mono.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 
 // Library result per case: 'D' date, 'S' string, 'E' the library fails on it.
 struct Case {
@@ -60,36 +57,19 @@ TEST(JsonDate, GrammarTable) {
     }
 }
 
-std::string Find(const std::vector<std::string>& candidates) {
-    for (const auto& c : candidates)
-        if (fs::exists(c)) return c;
-    return {};
-}
-
-std::string FindOnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':'))
-        if (!dir.empty() && fs::exists(fs::path(dir) / name)) return (fs::path(dir) / name).string();
-    return {};
-}
-
-int Shell(const std::string& command) { return std::system(command.c_str()); }
-
 // The table's library column is checked against the library itself under mono.
 TEST(JsonDate, TableAgreesWithNewtonsoftUnderMono) {
-    const std::string mcs = FindOnPath("mcs"), mono = FindOnPath("mono");
-    const std::string dll = Find({"/usr/lib/cli/Newtonsoft.Json-5.0/Newtonsoft.Json.dll",
-                                  "/usr/lib/mono/gac/Newtonsoft.Json/6.0.0.0__b9a188c8922137c6/Newtonsoft.Json.dll"});
-    if (mcs.empty() || mono.empty() || dll.empty()) GTEST_SKIP() << "mono, mcs or Newtonsoft.Json not found";
+    auto mono = testsupport::MonoToolchain::Find();
+    if (!mono) GTEST_SKIP() << testsupport::MonoToolchain::MissingReason();
 
-    const fs::path dir = fs::path(AOT_BINARY_DIR) / "tests" / "json_date_probe";
-    fs::create_directories(dir);
-    fs::copy_file(dll, dir / "Newtonsoft.Json.dll", fs::copy_options::overwrite_existing);
-    {
-        std::ofstream program(dir / "probe.cs");
-        program << R"(using System; using System.IO; using Newtonsoft.Json;
+    testsupport::TempDir dir("json-date-probe");
+    std::string cases;
+    for (const Case& c : kCases) cases += platform::json::JsonValue::String(c.text).ToJson() + "\n";
+    testsupport::WriteFile(dir / "cases.txt", cases);
+
+    testsupport::CSharpBuild build;
+    build.assemblyName = "probe";
+    build.sources.push_back(testsupport::CSharpSource::Text("probe.cs", R"(using System; using System.IO; using Newtonsoft.Json;
 class Probe { static void Main(string[] a) {
   foreach (var line in File.ReadAllLines(a[0])) {
     try {
@@ -99,13 +79,13 @@ class Probe { static void Main(string[] a) {
       Console.WriteLine(r.TokenType == JsonToken.Date ? "D" : r.TokenType == JsonToken.String ? "S" : "?");
     } catch (Exception) { Console.WriteLine("E"); }
   }
-}})";
-        std::ofstream input(dir / "cases.txt", std::ios::binary);
-        for (const Case& c : kCases) input << platform::json::JsonValue::String(c.text).ToJson() << "\n";
-    }
-    ASSERT_EQ(Shell("cd '" + dir.string() + "' && '" + mcs + "' -nologo -r:Newtonsoft.Json.dll -out:probe.exe probe.cs"), 0);
-    ASSERT_EQ(Shell("cd '" + dir.string() + "' && '" + mono + "' probe.exe cases.txt > result.txt"), 0);
-    std::ifstream result(dir / "result.txt");
+}})"));
+    auto compiled = mono->Compile(build, dir.Path());
+    ASSERT_TRUE(compiled.ok) << compiled.Messages();
+    auto run = mono->Run(compiled.assembly, {(dir / "cases.txt").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.Output();
+
+    std::istringstream result(run.out);
     std::string line;
     size_t i = 0;
     for (; std::getline(result, line) && i < std::size(kCases); ++i)
