@@ -205,7 +205,10 @@ std::string JsonType::GetReaderName() const {
         case K::Anything:
         case K::NullableSomething:
         case K::NonConstrained: return "ReadObject";
-        case K::Object: return platform::text::Format("ReadStronglyTypedObject<{0}>", {_assignedName});
+        // Objects inside arrays of arrays get no class: they are read as plain tokens.
+        case K::Object:
+            if (!_assignedName) return "ReadObject";
+            return platform::text::Format("ReadStronglyTypedObject<{0}>", {_assignedName});
         case K::Array: return platform::text::Format("ReadArray<{0}>", {_internalType->GetTypeName()});
         default: return std::string("Read") + JsonTypeEnumName(_type);
     }
