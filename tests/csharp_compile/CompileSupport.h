@@ -59,7 +59,7 @@ struct CSharpOptions {
         g.ExamplesInDocumentation(examples);
         g.SingleFile(singleFile);
         if (namespaces >= 1) g.Namespace("Demo.App");
-        if (namespaces >= 2) g.SecondaryNamespace("Demo.App.Data");
+        if (namespaces >= 2) g.SecondaryNamespace("Demo.App.Secondary");
     }
 };
 
@@ -93,10 +93,18 @@ inline bool IsCSharpIdentifier(const std::string& name) {
 
 // The keys of every class allow the output to compile: each member name is an identifier and
 // no keyword, unique within its class ignoring case, not the name of its own class, and not
-// one of the names the writer gives a class itself.
+// one of the names the writer gives a class itself. When the secondary namespace is imported
+// beside System, a class named like a common System type is ambiguous where it is used.
 inline bool MemberNamesCompile(const JsonClassGenerator& g) {
     static const std::set<std::string> reserved = {"CreateFromJSON", "SaveToString", "__jobject"};
+    static const std::set<std::string> systemTypes = {
+        "Object", "String", "Type", "Array", "Attribute", "Exception", "Action", "Random", "Version", "Guid", "Uri",
+        "Buffer", "Tuple", "Math", "Convert", "Console", "Environment", "Enum", "Delegate", "Func", "Nullable",
+        "Comparer", "List", "Dictionary", "Queue", "Stack", "HashSet", "Single", "Double", "Decimal", "Char",
+        "Byte", "Boolean", "DateTime", "TimeSpan", "Activator", "Lazy", "Progress", "Index", "Range", "Half"};
     for (const JsonTypePtr& type : *g.Types()) {
+        if (g.SecondaryNamespace() && !g.UseNestedClasses() && systemTypes.contains(type->AssignedName().value_or("")))
+            return false;
         std::vector<std::string> seen;
         for (const FieldInfo& field : *type->Fields()) {
             const std::string& name = field.MemberName();
