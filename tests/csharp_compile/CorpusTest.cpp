@@ -191,5 +191,48 @@ TEST(CorpusSamples, GiveClassesOrDocumentedErrorsAndCompileWhereTheKeysAllow) {
     EXPECT_GE(readBack, 10u);
 }
 
+TEST(ExplicitClasses, ReadTheirOwnSampleBackWithTheRightValues) {
+    auto mono = testsupport::MonoToolchain::Find();
+    if (!mono) GTEST_SKIP() << testsupport::MonoToolchain::MissingReason();
+    // Every key in every record: the value kinds stay required, not nullable.
+    const std::string sample = R"([
+ {"id":1,"big":3000000000,"ratio":0.25,"ok":true,"at":"2021-03-04T05:06:07Z","name":"a\"b\\c\u00e9",
+  "maybe":null,"any":[1,"x",null,[2]],"geo":{"lat":1.5,"tags":["p","q"]},"items":[{"n":1},{"n":2,"extra":"e"}],
+  "grid":[[1,2],[],[3]],"cells":[[{"v":1}]]},
+ {"id":-2,"big":-1,"ratio":3,"ok":false,"at":"2022-12-31T23:59:59+02:00","name":"","maybe":7,"any":{"k":"v"},
+  "geo":{"lat":-2,"tags":[]},"items":[],"grid":[],"cells":[]}
+])";
+    testsupport::TempDir dir;
+    std::ofstream(dir / "sample.json", std::ios::binary) << sample;
+    const std::vector<std::pair<const char*, CSharpOptions>> optionSets = {
+        {"fields", {.explicitMode = true, .singleFile = true}},
+        {"properties", {.properties = true, .explicitMode = true, .singleFile = true}},
+        {"nested properties in a namespace", {.properties = true, .explicitMode = true, .nested = true, .namespaces = 1}},
+        {"internal fields with both namespaces", {.internal = true, .explicitMode = true, .namespaces = 2}},
+    };
+    for (const auto& [name, options] : optionSets) {
+        SCOPED_TRACE(name);
+        testsupport::TempDir run;
+        JsonClassGenerator::Init();
+        JsonClassGenerator g;
+        g.Example(sample);
+        g.MainClass("Root");
+        g.TargetFolder((run / "out").string());
+        options.Apply(g);
+        g.GenerateClasses();
+        std::filesystem::create_directories(run / "build");
+        const std::string imports = options.namespaces == 0   ? ""
+                                    : options.nested          ? "using Demo.App;\n"
+                                    : options.namespaces == 2 ? "using Demo.App;\nusing Demo.App.Secondary;\n"
+                                                              : "using Demo.App;\n";
+        auto result = CompileGenerated(*mono, run / "out", options.namespaces > 0, run / "build",
+                                       {testsupport::CSharpSource::Text("ReadBack.cs", imports + kReadBack)}, true);
+        ASSERT_TRUE(result.ok) << result.Messages();
+        auto read = mono->Run(result.assembly, {(dir / "sample.json").string()});
+        EXPECT_TRUE(read.Succeeded()) << read.Output();
+        EXPECT_EQ(read.out, "2 read\n");
+    }
+}
+
 }  // namespace
 }  // namespace Quorvel::JsonClassGenerator
