@@ -2,14 +2,12 @@
 // output. A thin command line over JsonClassGenerator; every generator option is a flag.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -27,17 +25,22 @@ using Quorvel::JsonClassGenerator::JsonClassGenerator;
 // belongs to the file, not to the JSON.
 std::string ReadSample(const std::string& path) {
     std::string text;
-    if (path == "-") {
-        std::ostringstream all;
-        all << std::cin.rdbuf();
-        if (std::cin.bad()) throw platform::Exception("Could not read the sample from standard input.");
-        text = std::move(all).str();
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw platform::Exception("Could not open the sample file " + path + ": " + std::strerror(errno));
-        text.assign(std::istreambuf_iterator<char>(in), {});
-        if (in.bad()) throw platform::Exception("Could not read the sample file " + path + ".");
+    std::FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    if (!file) throw platform::Exception("Could not open the sample file " + path + ": " + std::strerror(errno));
+    // Large samples are read in big blocks straight into the text.
+    size_t size = 0;
+    for (;;) {
+        if (text.size() - size < (1u << 20)) text.resize(std::max<size_t>(text.size() * 2, 1u << 20));
+        const size_t got = std::fread(text.data() + size, 1, text.size() - size, file);
+        size += got;
+        if (got == 0) break;
     }
+    const bool failed = std::ferror(file);
+    if (file != stdin) std::fclose(file);
+    if (failed)
+        throw platform::Exception(path == "-" ? "Could not read the sample from standard input."
+                                              : "Could not read the sample file " + path + ".");
+    text.resize(size);
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     return text;
 }

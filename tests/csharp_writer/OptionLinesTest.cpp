@@ -263,6 +263,9 @@ TEST(CSharpOptionLines, TypeNames) {
         {R"({"a":[1,"x"]})", false, "        public List<object> a;"},
         {R"({"a":[[1]]})", false, "        public List<List<int>> a;"},
         {R"({"a":[[1]]})", true, "        public readonly int[][] a;"},
+        // The reading class gives double; explicit-mode members take it as it is.
+        {R"({"a":1.5})", true, "        public readonly double a;"},
+        {R"({"a":[1.5]})", true, "        public readonly double[] a;"},
         // Objects inside arrays of arrays get no class of their own.
         {R"({"a":[[{"x":1}]]})", false, "        public List<List<object>> a;"},
     };

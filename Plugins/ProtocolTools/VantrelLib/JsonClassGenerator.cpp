@@ -113,7 +113,12 @@ void JsonClassGenerator::GenerateClass(const std::vector<const JsonValue*>& exam
     }
 
     if (_useNestedClasses)
-        for (const Member& member : members) Names().Add(platform::text::ToLower(member.key));
+        for (const Member& member : members) {
+            Names().Add(platform::text::ToLower(member.key));
+            // Under Pascal casing the member is named by its title-cased key, and a nested
+            // class of that name would clash with it inside the wrapper.
+            if (_usePascalCase) Names().Add(platform::text::ToLower(ToTitleCase(member.key)));
+        }
 
     const std::string className = type->AssignedName().value_or(std::string());
     for (Member& member : members) {

@@ -211,7 +211,10 @@ std::string JsonType::GetReaderName() const {
         case K::Anything:
         case K::NullableSomething:
         case K::NonConstrained: return "ReadObject";
-        case K::Object: return platform::text::Format("ReadStronglyTypedObject<{0}>", {_assignedName});
+        // Objects inside arrays of arrays get no class: they are read as plain tokens.
+        case K::Object:
+            if (!_assignedName) return "ReadObject";
+            return platform::text::Format("ReadStronglyTypedObject<{0}>", {_assignedName});
         case K::Array:
             if (!_internalType) throw platform::InvalidOperationException("An array type without element type.");
             return platform::text::Format("ReadArray<{0}>", {_internalType->GetTypeName()});

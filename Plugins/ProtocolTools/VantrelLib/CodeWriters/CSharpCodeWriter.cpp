@@ -60,7 +60,9 @@ std::string CSharpCodeWriter::GetTypeName(const JsonType& type, const IJsonClass
         case JsonTypeEnum::Boolean: return "bool";
         case JsonTypeEnum::Integer: return "int";
         case JsonTypeEnum::Long: return "long";
-        case JsonTypeEnum::Float: return "float";
+        // The reading class reads floating-point numbers as double, which does not convert
+        // to float implicitly: explicit-mode members are double.
+        case JsonTypeEnum::Float: return config.ExplicitDeserialization() ? "double" : "float";
         case JsonTypeEnum::Date: return "DateTime";
         case JsonTypeEnum::NullableInteger: return "int?";
         case JsonTypeEnum::NullableLong: return "long?";
