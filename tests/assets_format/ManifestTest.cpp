@@ -142,7 +142,8 @@ TEST(ManifestTest, MalformedJsonGivesClearErrors) {
         {R"({"FormatVersion":1,"PackageName":"P","PackageVersion":"1","BuildPipeline":"x","Files":[{"FileName":"a","FileSize":1,"FileCRC32":"00000000","Kind":"zip"}]})",
          "Manifest: file 0: unknown kind \"zip\""},
     };
-    for (const auto& [json, error] : cases) EXPECT_EQ(MessageOf([&] { PackageManifest::Parse(json, "P"); }), error) << json;
+    for (const auto& [json, error] : cases)
+        EXPECT_EQ(MessageOf([json = json] { PackageManifest::Parse(json, "P"); }), error) << json;
 }
 
 TEST(PackageFileNamesTest, VersionAndManifestNamesHoldPackageAndVersion) {
