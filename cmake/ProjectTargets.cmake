@@ -3,6 +3,11 @@
 # Warnings for the project's own code; third-party headers come in as system headers.
 function(aot_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  # RapidJSON 1.1 declares its member-iterator comparisons so that C++20's reversed operators
+  # make every `it == value.MemberEnd()` ambiguous to clang; GCC takes them as meant.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE -Wno-ambiguous-reversed-operator)
+  endif()
 endfunction()
 
 # A static library made of every .cpp below `dir`. A library without sources yet is an

@@ -12,7 +12,8 @@ namespace platform::assets {
 
 std::vector<BuiltinFileEntry> ReadBuiltinFileManifest(std::string_view json) {
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
+    // Iterative, so that deep nesting is an error and not the end of the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
     if (doc.HasParseError() || !doc.IsObject()) throw FormatException("Built-in file manifest: not a JSON object");
     auto list = doc.FindMember("BuildinFiles");
     if (list == doc.MemberEnd() || !list->value.IsArray())

@@ -74,7 +74,8 @@ const ManifestFile* PackageManifest::FileOfAsset(std::string_view location) cons
 PackageManifest PackageManifest::Parse(std::string_view json, std::string_view expectedPackage,
                                        std::optional<std::string_view> expectedVersion) {
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
+    // Iterative: a manifest comes from the CDN, and deep nesting must not exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
     if (doc.HasParseError())
         Fail(std::string("not JSON (") + rapidjson::GetParseError_En(doc.GetParseError()) + " at " +
              std::to_string(doc.GetErrorOffset()) + ")");

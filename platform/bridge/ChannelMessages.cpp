@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/errors/Exceptions.h"
+#include "platform/json/SurrogateCheck.h"
 
 namespace platform::bridge {
 namespace {
@@ -37,10 +38,10 @@ constexpr unsigned kReadFlags = rapidjson::kParseIterativeFlag | rapidjson::kPar
 bool ReadObject(std::string_view line, std::initializer_list<std::pair<const char*, std::string*>> members,
                 std::string& error) {
     rapidjson::Document document;
-    document.Parse<kReadFlags>(line.data(), line.size());
-    if (document.HasParseError()) {
-        error = std::string("not JSON (") + rapidjson::GetParseError_En(document.GetParseError()) + " at offset " +
-                std::to_string(document.GetErrorOffset()) + ")";
+    const rapidjson::ParseResult parsed = platform::json::ParseCheckedDocument<kReadFlags>(document, line);
+    if (parsed.IsError()) {
+        error = std::string("not JSON (") + rapidjson::GetParseError_En(parsed.Code()) + " at offset " +
+                std::to_string(parsed.Offset()) + ")";
         return false;
     }
     if (!document.IsObject()) {

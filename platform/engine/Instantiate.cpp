@@ -23,7 +23,8 @@ public:
         auto* placed = SceneLoop::Attach(std::move(root), parent);
         for (auto& [component, source] : made) {
             TemplateFields fields(source->fields, placed, source->type + " in " + original.origin());
-            SceneLoop::Guard([&] { component->Bind(fields); });
+            // A structured binding is named through a copy: clang 14 cannot capture it.
+            SceneLoop::Guard([component = component, &fields] { component->Bind(fields); });
         }
         WakeAll(made);
         return placed;

@@ -8,7 +8,8 @@ using platform::engine::Console;
 
 void Machine::AddNode(std::unique_ptr<Node> node) {
     if (!node) throw platform::ArgumentException("AddNode was given no node.");
-    auto name = platform::engine::DemangledName(typeid(*node));
+    const Node& added = *node;
+    auto name = platform::engine::DemangledName(typeid(added));
     if (Find(name)) {
         Console::LogError("State node already exists : " + name);
         return;

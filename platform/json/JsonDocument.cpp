@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/json/JsonDate.h"
+#include "platform/json/SurrogateCheck.h"
 
 namespace platform::json {
 
@@ -156,7 +157,8 @@ std::unique_ptr<JsonDocument> JsonDocument::Parse(std::string_view text) {
     rapidjson::Reader reader;
     constexpr unsigned flags =
         rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag;
-    const rapidjson::ParseResult result = reader.Parse<flags>(stream, builder);
+    SurrogateCheck<JsonDocumentBuilder> checked(builder);
+    const rapidjson::ParseResult result = checked.Result(reader.Parse<flags>(stream, checked));
     if (result.IsError()) {
         if (builder.DepthExceeded())
             ThrowAt(text, result.Offset() - 1,

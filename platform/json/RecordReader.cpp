@@ -8,6 +8,7 @@
 
 #include "platform/engine/Console.h"
 #include "platform/errors/Exceptions.h"
+#include "platform/json/SurrogateCheck.h"
 
 namespace platform::json {
 namespace {
@@ -114,11 +115,10 @@ ParsedRecord::ParsedRecord(std::string_view json) : _document(std::make_unique<D
         throw SerializationException(
             fmt::format("JSON text is not valid: it holds a NUL byte (at offset {})", nul));
     auto& document = _document->document;
-    document.Parse<kFlags>(json.data(), json.size());
-    if (document.HasParseError()) {
+    const rapidjson::ParseResult parsed = ParseCheckedDocument<kFlags>(document, json);
+    if (parsed.IsError()) {
         throw SerializationException(fmt::format("JSON text is not valid: {} (at offset {})",
-                                                 rapidjson::GetParseError_En(document.GetParseError()),
-                                                 document.GetErrorOffset()));
+                                                 rapidjson::GetParseError_En(parsed.Code()), parsed.Offset()));
     }
     if (!document.IsObject()) {
         throw SerializationException(

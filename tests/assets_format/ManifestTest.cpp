@@ -142,7 +142,8 @@ TEST(ManifestTest, MalformedJsonGivesClearErrors) {
         {R"({"FormatVersion":1,"PackageName":"P","PackageVersion":"1","BuildPipeline":"x","Files":[{"FileName":"a","FileSize":1,"FileCRC32":"00000000","Kind":"zip"}]})",
          "Manifest: file 0: unknown kind \"zip\""},
     };
-    for (const auto& [json, error] : cases) EXPECT_EQ(MessageOf([&] { PackageManifest::Parse(json, "P"); }), error) << json;
+    for (const auto& [json, error] : cases)
+        EXPECT_EQ(MessageOf([json = json] { PackageManifest::Parse(json, "P"); }), error) << json;
 }
 
 TEST(PackageFileNamesTest, VersionAndManifestNamesHoldPackageAndVersion) {
@@ -170,6 +171,18 @@ TEST(BuiltinFileManifestTest, StoredFormReadBackAndPackageEntriesReplaced) {
               (std::vector<BuiltinFileEntry>{{"P", "f", "x"}}));
     EXPECT_THROW(ReadBuiltinFileManifest(R"({"BuildinFiles":[{"PackageName":"P"}]})"), platform::FormatException);
     EXPECT_THROW(ReadBuiltinFileManifest("{}"), platform::FormatException);
+}
+
+// A manifest comes from the CDN: nesting of any depth must give an error, not exhaust the stack.
+TEST(ManifestTest, DeepNestingIsAnErrorNotACrash) {
+    const std::string deep(1'000'000, '[');
+    const std::string manifest = R"({"FormatVersion":1,"PackageName":"P","PackageVersion":"1","Files":)" + deep;
+    EXPECT_EQ(MessageOf([&] { PackageManifest::Parse(deep, "P"); }).rfind("Manifest: not JSON", 0), 0u);
+    EXPECT_EQ(MessageOf([&] { PackageManifest::Parse(manifest, "P"); }).rfind("Manifest: not JSON", 0), 0u);
+    EXPECT_THROW(ReadBuiltinFileManifest(R"({"BuildinFiles":)" + deep), platform::FormatException);
+    // Deep but complete: read, then refused for its content.
+    const std::string closed = R"({"FormatVersion":1,"x":)" + deep + std::string(deep.size(), ']') + "}";
+    EXPECT_EQ(MessageOf([&] { PackageManifest::Parse(closed, "P"); }), "Manifest: the manifest has no \"PackageName\"");
 }
 
 }  // namespace

@@ -84,6 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"arg_null", R"({"object":"Boot","method":"NativeMessage","arg":null})", "member \"arg\" is not a string"},
         Malformed{"object_number", R"({"object":1,"method":"NativeMessage","arg":""})", "member \"object\" is not a string"},
         Malformed{"invalid_utf8", "{\"object\":\"Boot\",\"method\":\"NativeMessage\",\"arg\":\"\xc3\x28\"}", "not JSON"},
+        // An escape may not make a text invalid UTF-8: a low surrogate needs its high one first.
+        Malformed{"lone_low_surrogate", R"({"object":"Boot","method":"NativeMessage","arg":"a\udc00"})",
+                  "not JSON (The surrogate pair in string is invalid."},
+        Malformed{"lone_low_surrogate_name", R"({"object":"Boot","method":"NativeMessage","arg":"","\udfff":1})",
+                  "not JSON (The surrogate pair in string is invalid."},
         Malformed{"nul_inside", std::string("{\"object\":\"Boot\"\0,\"method\":\"NativeMessage\",\"arg\":\"\"}", 52), "not JSON"},
         Malformed{"deep_nesting", std::string(200000, '['), "not JSON"}),
     [](const auto& info) { return std::string(info.param.name); });

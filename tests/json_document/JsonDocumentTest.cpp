@@ -96,6 +96,9 @@ TEST(JsonDocument, ReaderErrorsSayWhatAndWhere) {
         {"[1,2", 1, 5, "comma or ']'"},
         {"{\"é\": x}", 1, 7, "Invalid value"},  // columns count characters
         {"\"\xff\"", 1, 2, "encoding"},
+        // A low surrogate alone, in a value or a name, would be a text that is not UTF-8.
+        {R"({"a":"x\udc00y"})", 1, 16, "The surrogate pair in string is invalid."},
+        {R"({"\udfff":1})", 1, 10, "The surrogate pair in string is invalid."},
     };
     for (const Case& c : cases) {
         try {
@@ -131,6 +134,8 @@ TEST(JsonDocument, ValueEqualityByKindAndValueContainersByIdentity) {
 TEST(JsonDocument, CompactWritingEscapesAsNewtonsoftDoes) {
     auto doc = JsonDocument::Parse(R"(["a\"b\\c\n\t\u0001\u0085\u2028\u2029é/"])");
     EXPECT_EQ(doc->Root().ToJson(), "[\"a\\\"b\\\\c\\n\\t\\u0001\\u0085\\u2028\\u2029\xC3\xA9/\"]");
+    // A surrogate pair is one character, written as its UTF-8.
+    EXPECT_EQ(JsonDocument::Parse(R"(["\ud83d\ude00"])")->Root().ToJson(), "[\"\xF0\x9F\x98\x80\"]");
 }
 
 }  // namespace

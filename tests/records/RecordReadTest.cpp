@@ -142,6 +142,10 @@ TEST(RecordRead, TextThatIsNotOneObjectFails) {
          "JSON text is not valid: it holds a NUL byte (at offset 10)"},
         {R"({"a":"\ud800"})",
          "JSON text is not valid: The surrogate pair in string is invalid. (at offset 6)"},
+        // A low surrogate alone would reach the record as bytes that are not UTF-8.
+        {R"({"a":"\udc00"})",
+         "JSON text is not valid: The surrogate pair in string is invalid. (at offset 13)"},
+        {R"({"\udfff":1})", "JSON text is not valid: The surrogate pair in string is invalid. (at offset 9)"},
     };
     for (const auto& c : cases) {
         try {

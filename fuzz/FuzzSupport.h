@@ -1,0 +1,54 @@
+#pragma once
+// Shared by the fuzz targets. Every input must end in a result or in one of the system's own
+// errors (platform::Exception and the error types derived from it); anything else, and every
+// broken promise of a parser, is a finding and aborts, so that libFuzzer keeps the input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Console.h"
+#include "platform/errors/Exceptions.h"
+
+namespace fuzz {
+
+[[noreturn]] inline void Finding(std::string_view what) {
+    std::fprintf(stderr, "FUZZ FINDING: %.*s\n", static_cast<int>(what.size()), what.data());
+    std::abort();
+}
+
+inline void Check(bool holds, std::string_view what) {
+    if (!holds) Finding(what);
+}
+
+// Millions of inputs each log a warning or two: keep them off standard error.
+inline void QuietConsole() {
+    static const bool quiet = [] {
+        platform::engine::Console::SetSink([](platform::engine::LogLevel, std::string_view) {});
+        return true;
+    }();
+    (void)quiet;
+}
+
+// Runs one step of a target: the system's documented errors are results, any other
+// exception is a finding.
+template <class Body>
+void Expect(Body&& body) {
+    try {
+        body();
+    } catch (const platform::Exception&) {
+    } catch (const std::exception& e) {
+        Finding(std::string("undocumented exception: ") + e.what());
+    } catch (...) {
+        Finding("an exception that is no std::exception");
+    }
+}
+
+inline std::string_view Text(const std::uint8_t* data, std::size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+}  // namespace fuzz
