@@ -1,0 +1,22 @@
+#include "Scripts/AOT/PatchLogic/FsmNode/FsmUpdatePackageVersion.h"
+
+#include "Scripts/AOT/Boot.h"
+#include "Scripts/AOT/EventDefine/PatchEventDefine.h"
+#include "Scripts/AOT/PatchLogic/FsmNode/FsmUpdatePackageManifest.h"
+#include "Scripts/AOT/PatchLogic/PatchBlackboard.h"
+#include "platform/engine/Console.h"
+#include "platform/engine/RoutineHost.h"
+
+void FsmUpdatePackageVersion::OnEnter() {
+    PatchEventDefine::PatchStatesChange::SendEventMessage("获取最新的资源版本!", false);
+    platform::engine::RoutineHost::Start(UpdatePackageVersion());
+}
+
+platform::engine::Routine FsmUpdatePackageVersion::UpdatePackageVersion() {
+    platform::engine::Console::Log("UpdatePackageVersion");
+    // The version was fetched before the load sequence; the CDN is not asked again here.
+    if (!PatchBlackboard::Text(*_machine, PatchBlackboard::PackageVersion))
+        PatchBlackboard::SetText(*_machine, PatchBlackboard::PackageVersion, Boot::PackageVersion);
+    _machine->ChangeState<FsmUpdatePackageManifest>();
+    co_return;
+}
