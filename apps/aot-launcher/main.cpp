@@ -99,6 +99,12 @@ int Run(const Options& options, const char* argv0) {
     Application::dataPath = options.data;
     Application::streamingAssetsPath = options.builtin;
     Application::persistentDataPath = options.persistent;
+    std::error_code made;
+    fs::create_directories(options.persistent, made);
+    if (made) {
+        StartupError("cannot create the persistent data folder " + options.persistent + ": " + made.message());
+        return kExitFailure;
+    }
     platform::engine::Resources::SetFolder(options.resources.empty() ? DefaultResources(argv0)
                                                                      : fs::path(options.resources));
 
