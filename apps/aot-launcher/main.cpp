@@ -20,12 +20,11 @@
 #include "apps/aot-launcher/StartScene.h"
 #include "platform/bridge/Bridge.h"
 #include "platform/bridge/ChannelHost.h"
+#include "platform/bridge/SceneDispatcher.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Console.h"
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/Scene.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/http/TransferDriver.h"
 #include "platform/ui/Presenter.h"
@@ -70,16 +69,6 @@ fs::path DefaultResources(const char* argv0) {
     fs::path self = fs::read_symlink("/proc/self/exe", error);
     if (error) self = fs::absolute(argv0, error);
     return self.parent_path() / "resources";
-}
-
-// Inbound host calls: the named scene object's method, on the main thread between frames.
-void DeliverInbound(const std::string& object, const std::string& method, const std::string& arg) {
-    auto* target = platform::engine::Scene::Find(object);
-    if (!target) {
-        Console::LogError("Host bridge: no scene object " + object + " for the inbound call " + method);
-        return;
-    }
-    target->SendMessage(method, arg);
 }
 
 struct Options {
@@ -127,7 +116,7 @@ int Run(const Options& options, const char* argv0) {
     if (options.host == "stdio") {
         channel = std::make_shared<platform::bridge::ChannelHost>(STDIN_FILENO, STDOUT_FILENO,
                                                                    [](std::function<void()> call) { Player::Post(std::move(call)); });
-        channel->SetDispatcher(DeliverInbound);
+        channel->SetDispatcher(platform::bridge::DeliverToScene);
     }
     platform::bridge::ScopedHost host(channel);
 
