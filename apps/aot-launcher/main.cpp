@@ -18,6 +18,7 @@
 #include "Scripts/AOT/ComponentTypes.h"
 #include "Scripts/AOT/PatchLogic/PatchWindow.h"
 #include "apps/aot-launcher/StartScene.h"
+#include "platform/assets/FrameLoop.h"
 #include "platform/bridge/Bridge.h"
 #include "platform/bridge/ChannelHost.h"
 #include "platform/bridge/SceneDispatcher.h"
@@ -26,7 +27,6 @@
 #include "platform/engine/Player.h"
 #include "platform/engine/Resources.h"
 #include "platform/errors/Exceptions.h"
-#include "platform/http/TransferDriver.h"
 #include "platform/ui/Presenter.h"
 
 namespace {
@@ -98,8 +98,8 @@ int Run(const Options& options, const char* argv0) {
                                                                      : fs::path(options.resources));
 
     RegisterAotComponentTypes();
-    platform::http::InstallIntoFrameLoop([](std::function<void()> hook) { Player::AddFrameHook("http", std::move(hook)); },
-                                         [](auto waiter) { Player::SetIdleWaiter(std::move(waiter)); });
+    // HTTP and the asset-package manager in the frame loop, before the first request.
+    platform::assets::InstallIntoFrameLoop();
 
     launcher::StartScene scene;
     try {

@@ -16,6 +16,7 @@
 #include "Scripts/AOT/Utils/AppConfig.h"
 #include "Scripts/AOT/bean/patchUntiyToNative.h"
 #include "platform/assets/AssetManager.h"
+#include "platform/assets/FrameLoop.h"
 #include "platform/bridge/Bridge.h"
 #include "platform/bridge/MemoryHost.h"
 #include "platform/bridge/NoHost.h"
@@ -85,11 +86,7 @@ protected:
         AOT::Utils::AppConfig::SetDebug(false);
     }
 
-    static void InstallHttp() {
-        platform::http::InstallIntoFrameLoop(
-            [](std::function<void()> hook) { platform::engine::Player::AddFrameHook("http", std::move(hook)); },
-            [](auto waiter) { platform::engine::Player::SetIdleWaiter(std::move(waiter)); });
-    }
+    static void InstallHttp() { platform::assets::InstallIntoFrameLoop(); }
 
     // No host at all: every outbound call fails at its first step.
     void UseNoHost() { platform::bridge::Bridge::SetHost(std::make_shared<platform::bridge::NoHost>()); }
