@@ -159,6 +159,33 @@ TEST_F(LauncherE2E, HostModeRunsFromStartToGame) {
     EXPECT_TRUE(Has(ui, R"(ui {"slider":1})"));
 }
 
+TEST_F(LauncherE2E, FilesTheHostDownloadedInAdvanceAreImported) {
+    // The code package's files, as the host would have fetched them.
+    auto predownload = dirs / "predownload";
+    fs::create_directories(predownload / "DefaultPackage");
+    for (const auto& entry : fs::directory_iterator(cdnRoot->Path() / "debug" / "Android" / "1.0.0"))
+        if (entry.path().filename().string().rfind("DefaultPackage_", 0) == 0)
+            fs::copy_file(entry.path(), predownload / "DefaultPackage" / entry.path().filename());
+    auto run = e2e::RunLauncher(
+        UnderHost(Launcher(Scene(2), "stdio"), {"--confirm", "auto", "--predownload", predownload.string()}), false);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto received = Received(run);
+    const std::string i = "app.api.resImporter.status ";
+    auto at = std::find(received.begin(), received.end(), i + "1 资源初始化开始");
+    ASSERT_NE(at, received.end()) << ::testing::PrintToString(received);
+    EXPECT_EQ(*(at - 1), "app.api.download.status 2 移动Native预下载资源到Zov目录!");
+    auto end = std::find(at, received.end(), i + "3 资源初始化结束");
+    ASSERT_NE(end, received.end());
+    for (auto it = at + 1; it != end; ++it) EXPECT_EQ(*it, i + "2 正在移动资源");
+    // Imported: nothing of the code package is downloaded, the unused cache is cleared.
+    EXPECT_EQ(*(end + 3), "app.sys.kibana.log 2_3_1 发现补丁需要更新,补丁数量:0,补丁大小：0");
+    EXPECT_EQ(*(end + 4), "app.sys.kibana.log 2_5 清理未使用的缓存文件！");
+    EXPECT_EQ(*(end + 5), "app.api.download.status 2 清理未使用的缓存文件！");
+    // The asset package has no folder of its own there: no import status for it.
+    EXPECT_EQ(std::count(received.begin(), received.end(), i + "1 资源初始化开始"), 1);
+    EXPECT_EQ(HandOver(run), R"(AotToHotUpdate {"debug":true,"appVersion":"1.0.0"})");
+}
+
 TEST_F(LauncherE2E, ReleaseAnswerUsesTheReleaseFolderAndHandsOverWithoutDebug) {
     auto run = e2e::RunLauncher(UnderHost(Launcher(Scene(2), "stdio"), {"--confirm", "auto", "--release"}), false);
     ASSERT_EQ(run.exitCode, 0) << run.err;
