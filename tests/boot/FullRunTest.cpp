@@ -2,6 +2,8 @@
 // hand, and the window's button pressed as a user would.
 #include <gtest/gtest.h>
 
+#include "platform/text/FixedPoint.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -13,6 +15,16 @@
 
 namespace boottest {
 namespace {
+
+// The MB text of the files of `package` in a CDN folder, as the window and the host show
+// found files (the sizes are those of this build's demo content).
+inline std::string FoundMB(const std::filesystem::path& folder, const std::string& package) {
+    std::int64_t bytes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(package + "_", 0) == 0) bytes += entry.file_size();
+    float mb = static_cast<float>(bytes) * (1.0f / 1048576.0f);
+    return platform::text::FormatFixed1(mb < 0.1f ? 0.1f : mb);
+}
 
 namespace fs = std::filesystem;
 const std::string kBin = AOT_BINARY_DIR;
@@ -83,8 +95,8 @@ TEST_F(FullRunTest, DownloadFailureIsShownRetriedAndTheHiddenBoxReused) {
     cdn->SetFault(bundle, R"("status":500)");
     StartHostRoad();
     EXPECT_EQ(WindowCount(), 1u);
-    ASSERT_TRUE(PressWhenShown("发现更新文件,总数 4 总量 0.4MB"));
-    ASSERT_TRUE(PressWhenShown("发现更新文件,总数 1 总量 0.1MB"));
+    ASSERT_TRUE(PressWhenShown("发现更新文件,总数 4 总量 " + FoundMB(folder, "DefaultPackage") + "MB"));
+    ASSERT_TRUE(PressWhenShown("发现更新文件,总数 1 总量 " + FoundMB(folder, "ResourcePackage") + "MB"));
     ASSERT_TRUE(PressWhenShown("下载文件失败: " + bundle));
     // The host heard of the failure with the file name only.
     auto received = Received();
@@ -95,7 +107,7 @@ TEST_F(FullRunTest, DownloadFailureIsShownRetriedAndTheHiddenBoxReused) {
 
     cdn->ClearFaults();
     // The retry finds the file again and asks anew; every box so far was one reused object.
-    ASSERT_TRUE(PressWhenShown("发现更新文件,总数 1 总量 0.1MB"));
+    ASSERT_TRUE(PressWhenShown("发现更新文件,总数 1 总量 " + FoundMB(folder, "ResourcePackage") + "MB"));
     ASSERT_TRUE(RunUntil([&] {
         auto r = Received();
         return !r.empty() && r.back().data.find("\"sno\":\"2_6\"") != std::string::npos;
@@ -107,8 +119,8 @@ TEST_F(FullRunTest, DownloadFailureIsShownRetriedAndTheHiddenBoxReused) {
 
 TEST_F(FullRunTest, ASecondBaseInformationAnswerRunsBothPackagesAgain) {
     StartHostRoad();
-    ASSERT_TRUE(PressWhenShown("发现更新文件,总数 4 总量 0.4MB"));
-    ASSERT_TRUE(PressWhenShown("发现更新文件,总数 1 总量 0.1MB"));
+    ASSERT_TRUE(PressWhenShown("发现更新文件,总数 4 总量 " + FoundMB(folder, "DefaultPackage") + "MB"));
+    ASSERT_TRUE(PressWhenShown("发现更新文件,总数 1 总量 " + FoundMB(folder, "ResourcePackage") + "MB"));
     auto doneCount = [&] {
         std::size_t n = 0;
         for (const auto& m : Received()) n += m.data.find("\"sno\":\"2_6\"") != std::string::npos;

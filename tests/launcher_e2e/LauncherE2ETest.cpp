@@ -2,6 +2,8 @@
 // stand-in (or no host), the window in lines mode, until the demo game takes the hand-over.
 #include <gtest/gtest.h>
 
+#include "platform/text/FixedPoint.h"
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -13,6 +15,16 @@
 
 namespace e2e {
 namespace {
+
+// The MB text of the files of `package` in a CDN folder, as the window and the host show
+// found files (the sizes are those of this build's demo content).
+inline std::string FoundMB(const std::filesystem::path& folder, const std::string& package) {
+    std::int64_t bytes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(package + "_", 0) == 0) bytes += entry.file_size();
+    float mb = static_cast<float>(bytes) * (1.0f / 1048576.0f);
+    return platform::text::FormatFixed1(mb < 0.1f ? 0.1f : mb);
+}
 
 namespace fs = std::filesystem;
 
@@ -153,9 +165,11 @@ TEST_F(LauncherE2E, HostModeRunsFromStartToGame) {
     // The window: state texts, the found files, progress to the end.
     auto ui = UiLines(run);
     EXPECT_TRUE(Has(ui, R"(ui {"tips":"初始化"})")) << ::testing::PrintToString(ui);
-    EXPECT_TRUE(Has(ui, R"(ui {"box":"发现更新文件,总数 4 总量 0.4MB","button":"确认"})"));
-    EXPECT_TRUE(Has(ui, R"(ui {"box":"发现更新文件,总数 1 总量 0.1MB","button":"确认"})"));
-    EXPECT_TRUE(Has(ui, R"(ui {"tips":"4/4 0.4MB/0.4MB"})"));
+    const auto folder = cdnRoot->Path() / "debug" / "Android" / "1.0.0";
+    const auto codeMB = FoundMB(folder, "DefaultPackage"), assetsMB = FoundMB(folder, "ResourcePackage");
+    EXPECT_TRUE(Has(ui, "ui {\"box\":\"发现更新文件,总数 4 总量 " + codeMB + "MB\",\"button\":\"确认\"}"));
+    EXPECT_TRUE(Has(ui, "ui {\"box\":\"发现更新文件,总数 1 总量 " + assetsMB + "MB\",\"button\":\"确认\"}"));
+    EXPECT_TRUE(Has(ui, "ui {\"tips\":\"4/4 " + codeMB + "MB/" + codeMB + "MB\"}"));
     EXPECT_TRUE(Has(ui, R"(ui {"slider":1})"));
 }
 
@@ -214,7 +228,9 @@ TEST_F(LauncherE2E, WithoutAHostTheLauncherGoesOnByItselfAndTheUserConfirms) {
     EXPECT_TRUE(run.out.empty()) << run.out;
     EXPECT_EQ(HandOver(run), R"(AotToHotUpdate {"debug":true,"appVersion":"1.0.0"})");
     auto ui = UiLines(run);
-    EXPECT_TRUE(Has(ui, R"(ui {"box":"发现更新文件,总数 4 总量 0.4MB","button":"确认"})")) << ::testing::PrintToString(ui);
+    const auto code = FoundMB(cdnRoot->Path() / "debug" / "Android" / "1.0.0", "DefaultPackage");
+    EXPECT_TRUE(Has(ui, "ui {\"box\":\"发现更新文件,总数 4 总量 " + code + "MB\",\"button\":\"确认\"}"))
+        << ::testing::PrintToString(ui);
     // The console line of the window's download button, once per package.
     std::size_t clicks = 0;
     for (const auto& line : run.ErrLines()) clicks += line.find("热更新按钮点击事件开始") != std::string::npos;
