@@ -1,6 +1,7 @@
 #include "platform/assets/AssetManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "platform/assets/FrameLoop.h"
@@ -36,6 +37,7 @@ void AssetManager::Initialize() {
         return;
     }
     s.initialized = true;
+    OperationSystem::SetMaxTimeSlice(std::numeric_limits<std::int64_t>::max());
     InstallIntoFrameLoop();
     engine::Console::Log("The asset-package manager is initialised");
 }
