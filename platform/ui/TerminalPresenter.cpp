@@ -110,7 +110,7 @@ std::vector<std::string> TerminalPresenter::Render(const Snapshot& snapshot, int
         auto& box = snapshot.boxes[b];
         bool top = b + 1 == snapshot.boxes.size();
         std::string rule(static_cast<std::size_t>(std::min(columns, 40)), '-');
-        out.push_back("+" + rule.substr(1));
+        if (b == 0) out.push_back("+" + rule.substr(1));  // stacked boxes share their rules
         for (auto& line : TextLines(box.content)) out.push_back("| " + line);
         std::string caption;
         for (auto& line : TextLines(box.caption)) caption += (caption.empty() ? "" : " ") + line;
@@ -130,8 +130,10 @@ TerminalPresenter::TerminalPresenter(Layout layout, const std::string& path, int
             throw InvalidOperationException("Cannot open the terminal " + path + ": " + std::strerror(errno));
         _ownsFd = true;
     }
+    // Not from a background job: changing the terminal's mode there would stop the process.
+    auto foreground = ::tcgetpgrp(_fd);
     termios mode{};
-    if (::tcgetattr(_fd, &mode) == 0) {
+    if ((foreground < 0 || foreground == ::getpgrp()) && ::tcgetattr(_fd, &mode) == 0) {
         _savedMode = mode;
         mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         ::tcsetattr(_fd, TCSANOW, &mode);

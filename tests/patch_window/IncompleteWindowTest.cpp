@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/engine/Console.h"
 #include "tests/patch_window/PatchWindowFixture.h"
 
@@ -69,6 +71,8 @@ struct MissingCase {
     std::string creationError;
     std::size_t boxesShown;
 };
+
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
 
 class MissingWidgetTest : public PatchWindowFixture, public ::testing::WithParamInterface<MissingCase> {};
 

@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <ostream>
+#include <string>
 
 #include "platform/engine/Console.h"
 #include "platform/engine/GameObject.h"
@@ -44,6 +48,8 @@ struct BoxCase {
     std::string caption;
     std::string userEvent;
 };
+
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 
 class PatchWindowBoxTest : public PatchWindowFixture, public ::testing::WithParamInterface<BoxCase> {};
 
@@ -224,6 +230,10 @@ struct AspectCase {
     RectSize background;
 };
 
+void PrintTo(const AspectCase& c, std::ostream* os) {
+    *os << c.window.width << "x" << c.window.height << " -> " << c.background.width << "x" << c.background.height;
+}
+
 class ScreenAspectRatioTest : public PatchWindowFixture, public ::testing::WithParamInterface<AspectCase> {};
 
 TEST_P(ScreenAspectRatioTest, TheBackgroundCoversTheWindowAtSixteenToNine) {
@@ -238,7 +248,29 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScreenAspectRatioTest,
                                            AspectCase{{1920, 1080}, {1920, 1080}},  // exactly 16:9
                                            AspectCase{{2400, 1080}, {2400, 1350}},  // wider: keeps the width
                                            AspectCase{{1334, 750}, {1334, 751}},    // just wider than 16:9
-                                           AspectCase{{0, 0}, {0, 0}}));             // not a number: by the width
+                                           AspectCase{{0, 0}, {0, 0}}),              // not a number: by the width
+                         [](const ::testing::TestParamInfo<AspectCase>& info) {
+                             return "Window" + std::to_string(static_cast<int>(info.param.window.width)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.window.height));
+                         });
+
+}  // namespace
+}  // namespace patchwindowtest
+
+namespace patchwindowtest {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(BuiltinWindowResourceTest, TheBuildPlacesTheResourceBesideTheExecutables) {
+    auto source = ReadFile(AOT_SOURCE_DIR "/resources/PatchWindow.json");
+    ASSERT_FALSE(source.empty());
+    EXPECT_EQ(ReadFile(AOT_BINARY_DIR "/apps/resources/PatchWindow.json"), source);
+    EXPECT_EQ(ReadFile(AOT_BINARY_DIR "/resources/PatchWindow.json"), source);
+}
 
 }  // namespace
 }  // namespace patchwindowtest
