@@ -1,14 +1,21 @@
 #pragma once
-// The launcher's one component in the start scene: the settings of a run and the state the
-// rest of the launcher reads. The start sequence itself is added to this class by its own
-// change; the hooks below are its places.
+// The launcher's one component in the start scene: the settings of a run, the state the rest
+// of the launcher reads, and the start: play modes, the host road (remote version, package
+// version, base information), and the load sequence that resets the services, opens the
+// patch window, subscribes the relay and runs the patch operation for both packages.
+//
+// Its operations live in three files: Boot.cpp (start-up and load sequence), BootBridge.cpp
+// (messages to and from the host), BootRelay.cpp (patch events forwarded to the host).
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Scripts/AOT/bean/PatchModeBasenInfo.h"
+#include "Scripts/AOT/bean/patchUntiyToNative.h"
 #include "platform/assets/PlayMode.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
 #include "platform/events/EventBus.h"
 
 class Boot : public platform::engine::Component {
@@ -51,7 +58,30 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    // The host's entry: one PatchNativeToUnityData JSON text. Also answers the scene message
+    // "NativeMessage", through which the host reaches it.
+    void NativeMessage(const std::string& msg);
+
+    // Relay: one status, import status or step-log line to the host.
+    void PatchBeginLoad(const std::string& data);
+    void PatchResourImpoterLoad(const std::string& data);
+    void PatchLoadSnoLog(const std::optional<std::string>& sno, const std::optional<std::string>& extraData);
+
 private:
+    void GetBuildModePackageValue();
+    void StartHostPlayMode();
+    void RunBeginLoadMod();
+    void ReceiveBaseModInfo(const std::optional<AOT::bean::PatchModeBasenInfo>& baseInfo);
+    platform::engine::Routine BeginLoadMod(AOT::bean::PatchModeBasenInfo modInfo);
+    platform::engine::Routine GetPackageRemoteVersion(bool isNotSkipMod);
+
+    // Passes one envelope to the host; without a host it goes on by itself (see BootBridge.cpp).
+    void SendAOTMessageToNative(const std::optional<AOT::bean::patchUntiyToNative>& untiyToNative);
+
+    void addListeners();
+    void OnHandleEventMessage(const platform::events::IEventMessage* message);
+    void OnHandleSnoEventMessage(const platform::events::IEventMessage* message);
+
     // Owner of the relay's subscriptions on the event bus.
     platform::events::EventGroup _eventGroup;
     std::string CDN_RELEASE;

@@ -1,0 +1,174 @@
+// aot-launcher: the player with the launcher. Builds the start scene, reaches the host (none,
+// or the process that started us over standard input and output), presents the patch window
+// and runs frames until the game code asks to quit.
+//
+// Exit codes: 0 when the game asks to quit, 3 when --max-seconds passes first, 2 when the
+// start scene cannot be read, 1 for other start-up failures.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "Scripts/AOT/ComponentTypes.h"
+#include "Scripts/AOT/PatchLogic/PatchWindow.h"
+#include "apps/aot-launcher/StartScene.h"
+#include "platform/assets/FrameLoop.h"
+#include "platform/bridge/Bridge.h"
+#include "platform/bridge/ChannelHost.h"
+#include "platform/bridge/SceneDispatcher.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Console.h"
+#include "platform/engine/Player.h"
+#include "platform/engine/Resources.h"
+#include "platform/errors/Exceptions.h"
+#include "platform/ui/Presenter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::engine::Application;
+using platform::engine::Console;
+using platform::engine::LogLevel;
+using platform::engine::Player;
+
+constexpr int kExitQuit = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitBadScene = 2;
+constexpr int kExitTimeLimit = 3;
+
+// One line per entry on standard error, the message last; line breaks inside a message are
+// written as \n and \r so that an entry never spans lines.
+void WriteEntry(LogLevel level, std::string_view message) {
+    std::string line = "[";
+    line += platform::engine::LogLevelName(level);
+    line += "] ";
+    for (char c : message) {
+        if (c == '\n')
+            line += "\\n";
+        else if (c == '\r')
+            line += "\\r";
+        else
+            line += c;
+    }
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+void StartupError(const std::string& message) { std::fprintf(stderr, "aot-launcher: %s\n", message.c_str()); }
+
+// The built-in resources installed beside the executable.
+fs::path DefaultResources(const char* argv0) {
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error) self = fs::absolute(argv0, error);
+    return self.parent_path() / "resources";
+}
+
+struct Options {
+    std::string scene;
+    std::string data;
+    std::string builtin;
+    std::string persistent;
+    std::string resources;
+    std::string host = "none";
+    std::string ui = "terminal";
+    double maxSeconds = std::numeric_limits<double>::infinity();
+};
+
+int Run(const Options& options, const char* argv0) {
+    Console::SetSink(WriteEntry);
+
+    Application::dataPath = options.data;
+    Application::streamingAssetsPath = options.builtin;
+    Application::persistentDataPath = options.persistent;
+    std::error_code made;
+    fs::create_directories(options.persistent, made);
+    if (made) {
+        StartupError("cannot create the persistent data folder " + options.persistent + ": " + made.message());
+        return kExitFailure;
+    }
+    platform::engine::Resources::SetFolder(options.resources.empty() ? DefaultResources(argv0)
+                                                                     : fs::path(options.resources));
+
+    RegisterAotComponentTypes();
+    // HTTP and the asset-package manager in the frame loop, before the first request.
+    platform::assets::InstallIntoFrameLoop();
+
+    launcher::StartScene scene;
+    try {
+        scene = launcher::StartScene::Load(options.scene);
+    } catch (const std::exception& e) {
+        StartupError(e.what());
+        return kExitBadScene;
+    }
+    for (const auto& member : scene.unknownMembers)
+        Console::LogWarning("Start scene: ignored the unknown member " + member);
+
+    // The host first, so that the first frame's requests reach it.
+    std::shared_ptr<platform::bridge::ChannelHost> channel;
+    if (options.host == "stdio") {
+        channel = std::make_shared<platform::bridge::ChannelHost>(STDIN_FILENO, STDOUT_FILENO,
+                                                                   [](std::function<void()> call) { Player::Post(std::move(call)); });
+        channel->SetDispatcher(platform::bridge::DeliverToScene);
+    }
+    platform::bridge::ScopedHost host(channel);
+
+    std::unique_ptr<platform::ui::Presenter> presenter;
+    try {
+        platform::ui::PresenterOptions ui;
+        ui.layout = PatchWindow::UiLayout();
+        if (options.ui == "terminal") {
+            ui.mode = platform::ui::PresenterMode::Terminal;
+        } else if (options.ui == "lines") {
+            ui.mode = platform::ui::PresenterMode::Lines;
+            // Standard input presses buttons only when it is not the host channel.
+            ui.inputFd = channel ? -1 : STDIN_FILENO;
+        }
+        presenter = platform::ui::Presenter::Install(ui);
+    } catch (const std::exception& e) {
+        StartupError(std::string("cannot present the window: ") + e.what() + " (try --ui lines)");
+        return kExitFailure;
+    }
+
+    scene.Instantiate();
+    auto result = Player::Run({}, options.maxSeconds);
+
+    // The presenter and the channel go before the scene they look at.
+    presenter.reset();
+    if (channel) channel->SetDispatcher(nullptr);
+    return result == Player::RunResult::TimeLimit ? kExitTimeLimit : kExitQuit;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"The game launcher: brings the code and asset packages up to date and starts the game"};
+    Options options;
+    app.add_option("--scene", options.scene, "Start scene (JSON)")->required();
+    app.add_option("--data", options.data, "Application data folder")->required();
+    app.add_option("--builtin", options.builtin, "Built-in files folder")->required();
+    app.add_option("--persistent", options.persistent, "Persistent data folder (cache, preferences)")->required();
+    app.add_option("--resources", options.resources, "Built-in resources folder (default: beside the executable)");
+    app.add_option("--host", options.host, "How the host is reached: none, or stdio (standard input and output)")
+        ->check(CLI::IsMember({"none", "stdio"}))
+        ->capture_default_str();
+    app.add_option("--ui", options.ui, "The window: terminal (/dev/tty), lines (standard error) or none")
+        ->check(CLI::IsMember({"terminal", "lines", "none"}))
+        ->capture_default_str();
+    app.add_option("--max-seconds", options.maxSeconds, "Stop after this many seconds (exit code 3)")
+        ->check(CLI::PositiveNumber);
+    CLI11_PARSE(app, argc, argv);
+    try {
+        return Run(options, argv[0]);
+    } catch (const std::exception& e) {
+        StartupError(e.what());
+        return kExitFailure;
+    }
+}
