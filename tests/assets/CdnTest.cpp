@@ -157,6 +157,9 @@ TEST_F(CdnTest, DownloadsEveryMissingFileNeverMoreAtATimeThanTheSetting) {
     auto manifest = Publish(40, 20000);
     auto package = Updated();
     _server->ResetStats();
+    // The first files hold back their bodies for a moment, so that the transfers overlap
+    // however fast the machine is: the slots must fill up to the setting, and no further.
+    for (int i = 0; i < 8; ++i) _server->SetFault(manifest.Files[i].FileName, R"("stallMs":300)");
     auto downloader = package->CreateResourceDownloader(4, 0, 10);
     EXPECT_EQ(downloader->TotalDownloadCount(), 40);
     EXPECT_EQ(downloader->TotalDownloadBytes(), 40 * 20000);
@@ -173,7 +176,7 @@ TEST_F(CdnTest, DownloadsEveryMissingFileNeverMoreAtATimeThanTheSetting) {
     auto stats = _server->GetStats();
     EXPECT_EQ(stats.requests, 40);
     EXPECT_LE(stats.maxInFlight, 4);
-    EXPECT_GE(stats.maxInFlight, 2) << "files were fetched one at a time";
+    EXPECT_EQ(stats.maxInFlight, 4) << "the slots did not fill up";
     EXPECT_EQ(Names(CacheFiles("DefaultPackage")).size(), 40u);
     ExpectCacheSound(manifest);
 
