@@ -1,5 +1,6 @@
 #include "Plugins/ProtocolTools/VantrelLib/JsonClassGenerator.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "Plugins/ProtocolTools/VantrelLib/FieldExamples.h"
@@ -85,6 +86,13 @@ bool SameKey(std::string_view a, std::string_view b) {
     return (a.data() == b.data() && a.size() == b.size()) || a == b;
 }
 
+void PrefetchProperties(const JsonValue& sample) {
+    const std::span<const platform::json::JsonProperty> properties = sample.Properties();
+    const char* p = reinterpret_cast<const char*>(properties.data());
+    const size_t bytes = std::min<size_t>(properties.size_bytes(), 1024);
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
+}
+
 }  // namespace
 
 void JsonClassGenerator::GenerateClass(const std::vector<const JsonValue*>& examples, const JsonTypePtr& type) {
@@ -92,7 +100,11 @@ void JsonClassGenerator::GenerateClass(const std::vector<const JsonValue*>& exam
     std::unordered_map<std::string_view, size_t> index;
 
     bool firstSample = true;
-    for (const JsonValue* sample : examples) {
+    for (size_t s = 0; s < examples.size(); ++s) {
+        const JsonValue* sample = examples[s];
+        // The samples lie apart in the document: ask early for the members of the ones ahead.
+        if (s + 8 < examples.size()) __builtin_prefetch(examples[s + 8]);
+        if (s + 4 < examples.size()) PrefetchProperties(*examples[s + 4]);
         // Samples of one class mostly list their keys in the same order: try the member after
         // the last one matched before asking the index.
         size_t expected = 0;
