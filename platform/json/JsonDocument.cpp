@@ -50,7 +50,7 @@ public:
     }
 
     bool Key(const char* str, rapidjson::SizeType length, bool) {
-        _key = std::string_view(str, length);
+        _key = Intern(str, length);
         return true;
     }
 
@@ -105,12 +105,30 @@ private:
         return Push(value);
     }
 
+    // Names repeat from object to object: a name seen lately gives the view of its earlier
+    // copy, so that equal names mostly share one text and compare by address.
+    std::string_view Intern(const char* str, size_t length) {
+        uint64_t head = 0;
+        std::memcpy(&head, str, length < 8 ? length : 8);
+        const uint64_t h = (head ^ (length * 0x9E3779B97F4A7C15ull)) * 0xff51afd7ed558ccdull;
+        KeySlot& slot = _names[h >> (64 - kNameCacheBits)];
+        if (slot.head == head && slot.size == length && slot.data &&
+            (length <= 8 || std::memcmp(slot.data + 8, str + 8, length - 8) == 0))
+            return {slot.data, length};
+        slot = KeySlot{str, length, head};
+        return {str, length};
+    }
+
     // Length and three of its bytes: names that differ mostly differ here, so few pairs need
     // a comparison of their texts.
     static uint32_t NameTag(std::string_view name) {
         if (name.empty()) return 0;
         const auto byte = [&](size_t i) { return uint32_t(static_cast<unsigned char>(name[i])); };
         return uint32_t(name.size()) ^ (byte(0) << 8) ^ (byte(name.size() / 2) << 16) ^ (byte(name.size() - 1) << 24);
+    }
+
+    static bool SameName(std::string_view a, std::string_view b) {
+        return (a.data() == b.data() && a.size() == b.size()) || a == b;
     }
 
     // A later member of an already seen name overwrites the earlier value where it stands.
@@ -121,7 +139,7 @@ private:
             for (uint32_t i = 0; i < count; ++i) {
                 const uint32_t tag = NameTag(p[i].name);
                 uint32_t j = 0;
-                while (j < kept && (tags[j] != tag || p[j].name != p[i].name)) ++j;
+                while (j < kept && (tags[j] != tag || !SameName(p[j].name, p[i].name))) ++j;
                 if (j < kept) {
                     p[j].value = p[i].value;
                 } else {
@@ -140,7 +158,15 @@ private:
         return kept;
     }
 
+    static constexpr int kNameCacheBits = 9;
+    struct KeySlot {
+        const char* data = nullptr;
+        size_t size = 0;
+        uint64_t head = 0;  // the first eight bytes
+    };
+
     JsonDocument& _doc;
+    std::vector<KeySlot> _names = std::vector<KeySlot>(size_t(1) << kNameCacheBits);
     std::vector<JsonProperty> _stack;
     std::vector<std::string_view> _keys;
     std::unordered_map<std::string_view, uint32_t> _seen;
@@ -223,16 +249,15 @@ std::unique_ptr<JsonDocument> JsonDocument::Parse(std::string_view text) {
     std::unique_ptr<JsonDocument> doc(new JsonDocument());
     // One copy, zero-terminated as the in-place reader needs; an end of text reads as a zero
     // byte, as it does in a memory stream.
-    doc->_text.reset(new char[text.size() + 1]);
-    doc->_textSize = text.size() + 1;
-    std::memcpy(doc->_text.get(), text.data(), text.size());
-    doc->_text[text.size()] = '\0';
+    char* copy = static_cast<char*>(doc->_arena.Allocate(text.size() + 1, 1));
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
     // Leading byte-order-mark bytes are skipped as RapidJSON's UTF-8 memory stream does; error
     // offsets count them.
     size_t skipped = 0;
     for (unsigned char mark : {0xEFu, 0xBBu, 0xBFu})
         if (skipped < text.size() && static_cast<unsigned char>(text[skipped]) == mark) ++skipped;
-    char* start = doc->_text.get() + skipped;
+    char* start = copy + skipped;
 
     JsonDocumentBuilder builder(*doc);
     constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseStopWhenDoneFlag |

@@ -25,8 +25,8 @@ public:
     static std::unique_ptr<JsonDocument> Parse(std::string_view text);
 
     const JsonValue& Root() const { return _root; }
-    // The document's own memory beside the caller's text: its copy of the text and the arena.
-    size_t BytesReserved() const { return _textSize + _arena.BytesReserved(); }
+    // The document's own memory beside the caller's text: its copy of the text and the nodes.
+    size_t BytesReserved() const { return _arena.BytesReserved(); }
 
     JsonDocument(const JsonDocument&) = delete;
     JsonDocument& operator=(const JsonDocument&) = delete;
@@ -35,8 +35,6 @@ private:
     JsonDocument() = default;
     friend class JsonDocumentBuilder;
 
-    std::unique_ptr<char[]> _text;
-    size_t _textSize = 0;
     JsonArena _arena;
     JsonValue _root;
 };
