@@ -129,19 +129,6 @@ bool JsonValue::BooleanValue() const {
     return _bool;
 }
 
-std::string_view JsonValue::Text() const {
-    switch (_type) {
-        case JsonTokenType::String:
-        case JsonTokenType::Date:
-        case JsonTokenType::Float: return {_text, _size};
-        case JsonTokenType::Integer:
-            if (_big) return {_text, _size};
-            break;
-        default: break;
-    }
-    return {};
-}
-
 bool JsonValue::Equals(const JsonValue& other) const {
     if (this == &other) return true;
     if (_type != other._type) return false;

@@ -39,7 +39,16 @@ void FieldExamples::FinishByTable(size_t scalars, Scratch& scratch) {
     const size_t n = _values.size();
     size_t w = _hasNull ? 1 : 0;
     for (size_t r = 1; r < n; ++r) {
-        if (r + kPrefetchDistance < n) __builtin_prefetch(&scratch[_tags[r + kPrefetchDistance] & mask]);
+        // A repeat is compared with its first copy, which reads the value and its text: ask
+        // for the slot, the value and its text some values ahead, each once the step before it
+        // can have arrived.
+        if (r + 2 * kPrefetchDistance < n) __builtin_prefetch(_values[r + 2 * kPrefetchDistance]);
+        if (r + kPrefetchDistance < n) {
+            __builtin_prefetch(&scratch[_tags[r + kPrefetchDistance] & mask]);
+            if (_texts)
+                if (const std::string_view text = _values[r + kPrefetchDistance]->Text(); !text.empty())
+                    __builtin_prefetch(text.data());
+        }
         const JsonValue* v = _values[r];
         if (_containers && v->IsContainer()) {
             _values[w++] = v;
@@ -85,7 +94,7 @@ std::shared_ptr<const FieldInfo::ExampleList> FieldExamples::Take() {
     }
     auto list = std::make_shared<FieldInfo::ExampleList>(std::move(_values));
     _values.clear();
-    _hasNull = _containers = false;
+    _hasNull = _containers = _texts = false;
     return list;
 }
 

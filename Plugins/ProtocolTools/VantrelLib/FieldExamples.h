@@ -34,6 +34,7 @@ public:
             _tags.push_back(0);
         } else {
             _tags.push_back(static_cast<uint32_t>(value.Hash()));
+            _texts |= !value.Text().empty();
         }
     }
 
@@ -53,6 +54,7 @@ private:
     std::vector<uint32_t> _tags;                            // beside _values: the hash of each scalar
     bool _hasNull = false;
     bool _containers = false;
+    bool _texts = false;  // some scalar has a text, which comparing it reads
     bool _finished = false;
 };
 

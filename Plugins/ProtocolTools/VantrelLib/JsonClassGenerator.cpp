@@ -86,21 +86,17 @@ bool SameKey(std::string_view a, std::string_view b) {
     return (a.data() == b.data() && a.size() == b.size()) || a == b;
 }
 
-void PrefetchRange(const void* from, const void* to) {
-    const char* p = static_cast<const char*>(from);
-    const char* end = std::min(static_cast<const char*>(to), p + 1024);
-    for (; p < end; p += 64) __builtin_prefetch(p);
+void PrefetchProperties(const JsonValue& sample) {
+    const std::span<const platform::json::JsonProperty> properties = sample.Properties();
+    const char* p = reinterpret_cast<const char*>(properties.data());
+    const size_t bytes = std::min<size_t>(properties.size_bytes(), 1024);
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
 }
 
-// The member nodes of a sample, and the texts of its strings, which the document keeps in
-// text order beside the names: from the first name to the last one.
-void PrefetchSample(const JsonValue& sample) {
-    const std::span<const platform::json::JsonProperty> properties = sample.Properties();
-    if (properties.empty()) return;
-    PrefetchRange(properties.data(), properties.data() + properties.size());
-    const char* first = properties.front().name.data();
-    const char* last = properties.back().name.data();
-    if (first < last) PrefetchRange(first, last + 64);
+// The texts that hashing the sample's values will read; its members are in cache by now.
+void PrefetchTexts(const JsonValue& sample) {
+    for (const platform::json::JsonProperty& property : sample.Properties())
+        if (const std::string_view text = property.value.Text(); !text.empty()) __builtin_prefetch(text.data());
 }
 
 }  // namespace
@@ -113,8 +109,8 @@ void JsonClassGenerator::GenerateClass(const std::vector<const JsonValue*>& exam
     for (size_t s = 0; s < examples.size(); ++s) {
         const JsonValue* sample = examples[s];
         // The samples lie apart in the document: ask early for the members of the ones ahead.
-        if (s + 8 < examples.size()) __builtin_prefetch(examples[s + 8]);
-        if (s + 4 < examples.size()) PrefetchSample(*examples[s + 4]);
+        if (s + 8 < examples.size()) PrefetchProperties(*examples[s + 8]);
+        if (s + 4 < examples.size()) PrefetchTexts(*examples[s + 4]);
         // Samples of one class mostly list their keys in the same order: try the member after
         // the last one matched before asking the index.
         size_t expected = 0;
