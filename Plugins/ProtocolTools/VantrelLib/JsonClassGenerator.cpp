@@ -109,6 +109,7 @@ void JsonClassGenerator::GenerateClass(const std::vector<const JsonValue*>& exam
     for (size_t s = 0; s < examples.size(); ++s) {
         const JsonValue* sample = examples[s];
         // The samples lie apart in the document: ask early for the members of the ones ahead.
+        if (s + 16 < examples.size()) __builtin_prefetch(examples[s + 16]);
         if (s + 8 < examples.size()) PrefetchProperties(*examples[s + 8]);
         if (s + 4 < examples.size()) PrefetchTexts(*examples[s + 4]);
         // Samples of one class mostly list their keys in the same order: try the member after
