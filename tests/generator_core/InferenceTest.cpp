@@ -135,6 +135,28 @@ TEST_F(InferenceTest, ExamplesAreDistinctInOrderWithNullFirst) {
     EXPECT_EQ(Member(Root(), "s").GetExamplesText(), R"(null, "v0", "v1", "v2", "v3")");
 }
 
+// Objects among many scalars: every object kept in its place, scalar repeats dropped.
+TEST_F(InferenceTest, ExamplesMixingObjectsAndManyScalarsKeepFirstSeenOrder) {
+    // Each of the first twelve rounds brings a new scalar and its object; later rounds repeat
+    // a scalar and bring only their object.
+    std::string text = "[";
+    std::vector<std::string> expected;
+    for (int i = 0; i < 40; ++i) {
+        text += R"({"m": )" + std::to_string(i % 12) + R"(}, {"m": {"x": )" + std::to_string(i) + "}},";
+        if (i < 12) expected.push_back(std::to_string(i));
+        expected.push_back(R"({"x":)" + std::to_string(i) + "}");
+    }
+    text += R"({"m": null}])";
+    A::Infer(*g, text);
+    const auto& examples = Member(Root(), "m").Examples();
+    ASSERT_EQ(examples.size(), expected.size() + 1);
+    EXPECT_EQ(examples[0], nullptr);
+    std::vector<std::string> got;
+    for (size_t i = 1; i < examples.size(); ++i) got.push_back(examples[i]->ToJson());
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(KindOf("m"), JsonTypeEnum::Anything);
+}
+
 TEST_F(InferenceTest, MemberOrderAndCaseSensitiveKeys) {
     A::Infer(*g, R"([{"b": 1, "a": 1}, {"c": 1, "a": 2}, {"Name": 1, "name": 2}])");
     EXPECT_EQ(Keys(Root()), (std::vector<std::string>{"b", "a", "c", "Name", "name"}));
