@@ -216,6 +216,43 @@ TEST_F(InferenceTest, ArraysOfObjects) {
 
 TEST_F(InferenceTest, BigIntegerEndsTheRunWithInvalidCast) {
     EXPECT_THROW(A::Infer(*g, R"([{"a": 1}, {"a": 18446744073709551616}])"), platform::InvalidCastException);
+    // Also inside a later array whose other items leave the member's type as it is.
+    const char* inArrays[] = {R"([{"a": [1]}, {"a": [2, 18446744073709551616]}])",
+                              R"([{"a": [[1]]}, {"a": [[2, 18446744073709551616]]}])",
+                              R"([{"a": {"b": [1]}}, {"a": {"b": [18446744073709551616]}}])"};
+    for (const char* text : inArrays) {
+        g = NewGenerator();
+        EXPECT_THROW(A::Infer(*g, text), platform::InvalidCastException) << text;
+    }
+}
+
+// Arrays of later samples merge into the member's array type: the element kinds change as the
+// merge table says, and arrays of objects keep the one element type that gets the class.
+TEST_F(InferenceTest, ArrayMembersMergeTheirItemsOverSamples) {
+    const struct {
+        const char* text;
+        JsonTypeEnum element;
+    } cases[] = {
+        {R"([{"a": [1, 2]}, {"a": [3]}, {"a": []}])", JsonTypeEnum::Integer},
+        {R"([{"a": [1]}, {"a": [2.5]}])", JsonTypeEnum::Float},
+        {R"([{"a": [1]}, {"a": [null]}])", JsonTypeEnum::NullableInteger},
+        {R"([{"a": []}, {"a": ["x"]}])", JsonTypeEnum::String},
+        {R"([{"a": ["x"]}, {"a": [1]}])", JsonTypeEnum::Anything},
+        {R"([{"a": [1]}, {"a": [[1]]}])", JsonTypeEnum::Anything},
+        {R"([{"a": [{"y": 1}]}, {"a": null}, {"a": [{"z": 2}]}])", JsonTypeEnum::Object},
+    };
+    for (const auto& c : cases) {
+        g = NewGenerator();
+        A::Infer(*g, c.text);
+        const JsonTypePtr& t = Member(Root(), "a").Type();
+        ASSERT_EQ(t->Type(), JsonTypeEnum::Array) << c.text;
+        EXPECT_EQ(t->InternalType()->Type(), c.element) << c.text;
+    }
+    g = NewGenerator();
+    A::Infer(*g, R"([{"a": [{"y": 1}]}, {"a": [{"z": 2}]}, {"a": [{"y": 3}]}])");
+    const JsonType& item = *g->Types()->front();
+    EXPECT_EQ(Member(Root(), "a").Type()->InternalType().get(), &item);
+    EXPECT_EQ(Keys(item), (std::vector<std::string>{"y", "z"}));
 }
 
 TEST_F(InferenceTest, FieldsCarryTheOptionsPascalCase) {
