@@ -124,6 +124,13 @@ void PlainRapidJsonParse(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
+// The document model's read alone: what the reading part of the run costs.
+void DocumentRead(benchmark::State& state) {
+    const std::string& text = Sample();
+    for (auto _ : state) benchmark::DoNotOptimize(platform::json::JsonDocument::Parse(text)->Root().Items().size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
 void ReadAndInfer(benchmark::State& state) {
     const std::string& text = Sample();
     for (auto _ : state) benchmark::DoNotOptimize(JsonClassGeneratorAccess::ReadAndInfer(text));
@@ -131,6 +138,7 @@ void ReadAndInfer(benchmark::State& state) {
 }
 
 BENCHMARK(PlainRapidJsonParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(DocumentRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ReadAndInfer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -178,13 +186,8 @@ double PeakMegabytes(Work work) {
 int main(int argc, char** argv) {
     const double sampleMb = Sample().size() / 1048576.0;
     std::printf("sample: %.1f MB\n", sampleMb);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double plain = reporter.times["PlainRapidJsonParse"], ours = reporter.times["ReadAndInfer"];
-    if (plain > 0 && ours > 0) std::printf("read + inference / plain parse: %.2fx (goal: at most 2x)\n", ours / plain);
-
-    // Measured in child processes that start from this one, which already holds the sample.
+    // Measured first, in child processes of this one while it holds no more than the sample:
+    // after the timed runs the allocator keeps freed memory resident, which children inherit.
     const double base = PeakMegabytes([] {});
     const double plainPeak = PeakMegabytes([] {
         rapidjson::Document doc;
@@ -193,6 +196,12 @@ int main(int argc, char** argv) {
     const double oursPeak = PeakMegabytes([] { JsonClassGeneratorAccess::ReadAndInfer(Sample()); });
     std::printf("peak memory, sample held: baseline %.0f MB; plain parse %.0f MB (%.2fx sample); read + inference %.0f MB (%.2fx sample; goal: at most 5x)\n",
                 base, plainPeak, plainPeak / sampleMb, oursPeak, oursPeak / sampleMb);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double plain = reporter.times["PlainRapidJsonParse"], ours = reporter.times["ReadAndInfer"];
+    if (plain > 0 && ours > 0) std::printf("read + inference / plain parse: %.2fx (goal: at most 2x)\n", ours / plain);
+
     benchmark::Shutdown();
     return 0;
 }

@@ -3,7 +3,6 @@
 // with the document, so single allocations need no bookkeeping.
 #include <cstddef>
 #include <cstring>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +10,11 @@ namespace platform::json {
 
 class JsonArena {
 public:
+    JsonArena() = default;
+    ~JsonArena();
+    JsonArena(const JsonArena&) = delete;
+    JsonArena& operator=(const JsonArena&) = delete;
+
     void* Allocate(size_t size, size_t align) {
         size_t at = (_used + align - 1) & ~(align - 1);
         if (_blocks.empty() || at + size > _capacity) {
@@ -18,7 +22,7 @@ public:
             at = (_used + align - 1) & ~(align - 1);
         }
         _used = at + size;
-        return _blocks.back().get() + at;
+        return _blocks.back().data + at;
     }
 
     template <class T>
@@ -37,17 +41,18 @@ public:
     size_t BytesReserved() const { return _reserved; }
 
 private:
-    void NewBlock(size_t atLeast) {
-        size_t size = _nextBlock;
-        if (size < atLeast) size = atLeast;
-        if (_nextBlock < (size_t(8) << 20)) _nextBlock *= 2;
-        _blocks.emplace_back(new std::byte[size]);
-        _capacity = size;
-        _used = 0;
-        _reserved += size;
-    }
+    struct Block {
+        std::byte* data;
+        size_t size;
+        void* mapping;  // the whole mapping of a large block, else nullptr
+        size_t mappingSize;
+    };
 
-    std::vector<std::unique_ptr<std::byte[]>> _blocks;
+    void NewBlock(size_t atLeast);
+    static Block AllocateBlock(size_t size);
+    static void FreeBlock(const Block& block);
+
+    std::vector<Block> _blocks;
     size_t _capacity = 0;
     size_t _used = 0;
     size_t _nextBlock = 64 * 1024;

@@ -1,7 +1,11 @@
 #include "platform/json/JsonDocument.h"
 
+// Whitespace and unescaped runs of strings are scanned 16 bytes at a time where the target
+// has SSE2 (every x86-64); only this file reads in place, so no other use of the reader changes.
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include <charconv>
@@ -28,22 +32,31 @@ public:
     bool Uint64(uint64_t u) { return Push(JsonValue::Integer(static_cast<int64_t>(u))); }
     bool Double(double) { return false; }
 
+    // The texts below are views into the document's copy of the text, read in place.
     bool RawNumber(const char* str, rapidjson::SizeType length, bool) {
-        const std::string_view text(str, length);
-        if (text.find_first_of(".eE") != text.npos) return Push(JsonValue::Float(_doc._arena.CopyText(str, length)));
-        int64_t value = 0;
-        const auto r = std::from_chars(str, str + length, value);
-        if (r.ec == std::errc() && r.ptr == str + length) return Push(JsonValue::Integer(value));
-        return Push(JsonValue::BigInteger(_doc._arena.CopyText(str, length)));
+        // The reader has checked the grammar: an optional minus, digits, then maybe a fraction
+        // or an exponent.
+        const char* p = str + (*str == '-');
+        const char* end = str + length;
+        uint64_t magnitude = 0;
+        for (const char* d = p; d != end; ++d) {
+            if (*d < '0' || *d > '9') return Push(JsonValue::Float({str, length}));
+            magnitude = magnitude * 10 + unsigned(*d - '0');
+        }
+        if (end - p <= 18) return Push(JsonValue::Integer(*str == '-' ? -int64_t(magnitude) : int64_t(magnitude)));
+        int64_t value = 0;  // 19 digits or more: near or past the 64-bit range
+        const auto r = std::from_chars(str, end, value);
+        if (r.ec == std::errc() && r.ptr == end) return Push(JsonValue::Integer(value));
+        return Push(JsonValue::BigInteger({str, length}));
     }
 
     bool String(const char* str, rapidjson::SizeType length, bool) {
-        const std::string_view text = _doc._arena.CopyText(str, length);
+        const std::string_view text(str, length);
         return Push(IsDateText(text) ? JsonValue::Date(text) : JsonValue::String(text));
     }
 
     bool Key(const char* str, rapidjson::SizeType length, bool) {
-        _key = _doc._arena.CopyText(str, length);
+        _key = Intern(str, length);
         return true;
     }
 
@@ -98,15 +111,47 @@ private:
         return Push(value);
     }
 
+    // Names repeat from object to object: a name seen lately gives the view of its earlier
+    // copy, so that equal names mostly share one text and compare by address.
+    std::string_view Intern(const char* str, size_t length) {
+        uint64_t head = 0;
+        std::memcpy(&head, str, length < 8 ? length : 8);
+        const uint64_t h = (head ^ (length * 0x9E3779B97F4A7C15ull)) * 0xff51afd7ed558ccdull;
+        KeySlot& slot = _names[h >> (64 - kNameCacheBits)];
+        if (slot.head == head && slot.size == length && slot.data &&
+            (length <= 8 || std::memcmp(slot.data + 8, str + 8, length - 8) == 0))
+            return {slot.data, length};
+        slot = KeySlot{str, length, head};
+        return {str, length};
+    }
+
+    // Length and three of its bytes: names that differ mostly differ here, so few pairs need
+    // a comparison of their texts.
+    static uint32_t NameTag(std::string_view name) {
+        if (name.empty()) return 0;
+        const auto byte = [&](size_t i) { return uint32_t(static_cast<unsigned char>(name[i])); };
+        return uint32_t(name.size()) ^ (byte(0) << 8) ^ (byte(name.size() / 2) << 16) ^ (byte(name.size() - 1) << 24);
+    }
+
+    static bool SameName(std::string_view a, std::string_view b) {
+        return (a.data() == b.data() && a.size() == b.size()) || a == b;
+    }
+
     // A later member of an already seen name overwrites the earlier value where it stands.
     uint32_t RemoveRepeatedNames(JsonProperty* p, uint32_t count) {
         uint32_t kept = 0;
         if (count <= 16) {
+            uint32_t tags[16];
             for (uint32_t i = 0; i < count; ++i) {
+                const uint32_t tag = NameTag(p[i].name);
                 uint32_t j = 0;
-                while (j < kept && p[j].name != p[i].name) ++j;
-                if (j < kept) p[j].value = p[i].value;
-                else p[kept++] = p[i];
+                while (j < kept && (tags[j] != tag || !SameName(p[j].name, p[i].name))) ++j;
+                if (j < kept) {
+                    p[j].value = p[i].value;
+                } else {
+                    tags[kept] = tag;
+                    p[kept++] = p[i];
+                }
             }
             return kept;
         }
@@ -119,7 +164,15 @@ private:
         return kept;
     }
 
+    static constexpr int kNameCacheBits = 9;
+    struct KeySlot {
+        const char* data = nullptr;
+        size_t size = 0;
+        uint64_t head = 0;  // the first eight bytes
+    };
+
     JsonDocument& _doc;
+    std::vector<KeySlot> _names = std::vector<KeySlot>(size_t(1) << kNameCacheBits);
     std::vector<JsonProperty> _stack;
     std::vector<std::string_view> _keys;
     std::unordered_map<std::string_view, uint32_t> _seen;
@@ -147,23 +200,86 @@ namespace {
     throw JsonReaderException(std::move(message), line, column, offset);
 }
 
+// Every byte sequence is well-formed UTF-8 (no overlong forms, surrogates or values past
+// U+10FFFF). Text that passes is read without the reader's own, slower check; text that fails
+// is read with it, so that the error and its place are the reader's.
+bool IsWellFormedUtf8(const unsigned char* s, size_t n) {
+    size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length;
+        unsigned low = 0x80, high = 0xBF;  // range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + length > n || s[i + 1] < low || s[i + 1] > high) return false;
+        for (size_t k = 2; k < length; ++k)
+            if ((s[i + k] & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
+template <unsigned Flags, class Handler>
+rapidjson::ParseResult ParseInPlace(char* text, Handler& builder) {
+    rapidjson::InsituStringStream stream(text);
+    rapidjson::Reader reader;
+    return reader.Parse<Flags>(stream, builder);
+}
+
 }  // namespace
 
 std::unique_ptr<JsonDocument> JsonDocument::Parse(std::string_view text) {
     std::unique_ptr<JsonDocument> doc(new JsonDocument());
+    // One copy, zero-terminated as the in-place reader needs; an end of text reads as a zero
+    // byte, as it does in a memory stream.
+    char* copy = static_cast<char*>(doc->_arena.Allocate(text.size() + 1, 1));
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    // Leading byte-order-mark bytes are skipped as RapidJSON's UTF-8 memory stream does; error
+    // offsets count them.
+    size_t skipped = 0;
+    for (unsigned char mark : {0xEFu, 0xBBu, 0xBFu})
+        if (skipped < text.size() && static_cast<unsigned char>(text[skipped]) == mark) ++skipped;
+    char* start = copy + skipped;
+
     JsonDocumentBuilder builder(*doc);
-    rapidjson::MemoryStream memory(text.data(), text.size());
-    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
-    rapidjson::Reader reader;
-    constexpr unsigned flags =
-        rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag;
+    constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseStopWhenDoneFlag |
+                               rapidjson::kParseNumbersAsStringsFlag;
+    const bool wellFormed =
+        IsWellFormedUtf8(reinterpret_cast<const unsigned char*>(start), text.size() - skipped);
     SurrogateCheck<JsonDocumentBuilder> checked(builder);
-    const rapidjson::ParseResult result = checked.Result(reader.Parse<flags>(stream, checked));
+    const rapidjson::ParseResult result = checked.Result(
+        wellFormed ? ParseInPlace<flags>(start, checked)
+                   : ParseInPlace<flags | rapidjson::kParseValidateEncodingFlag>(start, checked));
     if (result.IsError()) {
+        const size_t offset = skipped + result.Offset();
         if (builder.DepthExceeded())
-            ThrowAt(text, result.Offset() - 1,
+            ThrowAt(text, offset - 1,
                     "The maximum depth of " + std::to_string(MaxDepth) + " nested arrays and objects is exceeded.");
-        ThrowAt(text, result.Offset(), rapidjson::GetParseError_En(result.Code()));
+        ThrowAt(text, offset, rapidjson::GetParseError_En(result.Code()));
     }
     return doc;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Reads JSON text into the token tree of JsonToken.h. One pass over the text with RapidJSON's
-// SAX reader; nodes and texts go to the document's arena.
+// Reads JSON text into the token tree of JsonToken.h. The document keeps one copy of the text
+// and reads it in place with RapidJSON's SAX reader: strings, names and number texts are
+// views into that copy (unescaped where they stand), nodes go to the document's arena.
 //   - object members keep document order; a name that repeats replaces the earlier value in
 //     the earlier place (as Newtonsoft.Json does);
 //   - integers that fit a signed 64-bit integer are integers, larger ones keep their digits;
@@ -24,7 +25,7 @@ public:
     static std::unique_ptr<JsonDocument> Parse(std::string_view text);
 
     const JsonValue& Root() const { return _root; }
-    // Bytes the arena holds: the document's own memory beside the caller's text.
+    // The document's own memory beside the caller's text: its copy of the text and the nodes.
     size_t BytesReserved() const { return _arena.BytesReserved(); }
 
     JsonDocument(const JsonDocument&) = delete;

@@ -86,10 +86,39 @@ int64_t JsonValue::Int64() const {
     return _int;
 }
 
+namespace {
+// Decimals without exponent of at most 15 significant digits: digits and a power of ten that
+// are both exact doubles, so one division rounds correctly, as the full conversion would.
+bool FastDecimal(const char* p, const char* end, double& out) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = p != end && *p == '-';
+    p += negative;
+    uint64_t mantissa = 0;
+    int digits = 0, fraction = -1;
+    for (; p != end; ++p) {
+        if (*p == '.') {
+            if (fraction >= 0) return false;
+            fraction = 0;
+            continue;
+        }
+        if (*p < '0' || *p > '9') return false;  // an exponent
+        if (mantissa != 0 || *p != '0') ++digits;
+        mantissa = mantissa * 10 + unsigned(*p - '0');
+        if (fraction >= 0) ++fraction;
+    }
+    if (digits > 15 || fraction > 22) return false;
+    const double d = static_cast<double>(mantissa) / kPowers[fraction < 0 ? 0 : fraction];
+    out = negative ? -d : d;
+    return true;
+}
+}  // namespace
+
 double JsonValue::FloatValue() const {
     if (_type == JsonTokenType::Integer && !_big) return static_cast<double>(_int);
     if (_type != JsonTokenType::Float && !IsBigInteger()) throw platform::InvalidCastException();
     double d = 0;
+    if (FastDecimal(_text, _text + _size, d)) return d;
     if (std::from_chars(_text, _text + _size, d).ec == std::errc::result_out_of_range)
         d = std::strtod(std::string(_text, _size).c_str(), nullptr);  // to infinity or zero
     return d;
@@ -98,19 +127,6 @@ double JsonValue::FloatValue() const {
 bool JsonValue::BooleanValue() const {
     if (_type != JsonTokenType::Boolean) throw platform::InvalidCastException();
     return _bool;
-}
-
-std::string_view JsonValue::Text() const {
-    switch (_type) {
-        case JsonTokenType::String:
-        case JsonTokenType::Date:
-        case JsonTokenType::Float: return {_text, _size};
-        case JsonTokenType::Integer:
-            if (_big) return {_text, _size};
-            break;
-        default: break;
-    }
-    return {};
 }
 
 bool JsonValue::Equals(const JsonValue& other) const {
@@ -125,7 +141,9 @@ bool JsonValue::Equals(const JsonValue& other) const {
         case JsonTokenType::Integer:
             if (_big != other._big) return false;
             return _big ? Text() == other.Text() : _int == other._int;
-        case JsonTokenType::Float: return FloatValue() == other.FloatValue();
+        case JsonTokenType::Float:
+            // The same text is the same number; other texts may still be (1.0 and 1.00).
+            return Text() == other.Text() || FloatValue() == other.FloatValue();
         case JsonTokenType::String:
         case JsonTokenType::Date: return Text() == other.Text();
     }

@@ -59,7 +59,12 @@ public:
     double FloatValue() const;  // floats and integers
     bool BooleanValue() const;
     // The text of a string or date, or the JSON text of a float or big integer.
-    std::string_view Text() const;
+    std::string_view Text() const {
+        if (_type == JsonTokenType::String || _type == JsonTokenType::Date || _type == JsonTokenType::Float ||
+            (_type == JsonTokenType::Integer && _big))
+            return {_text, _size};
+        return {};
+    }
 
     // Equal token kinds and equal values; an object or array equals only itself.
     bool Equals(const JsonValue& other) const;

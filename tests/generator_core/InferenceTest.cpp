@@ -135,6 +135,28 @@ TEST_F(InferenceTest, ExamplesAreDistinctInOrderWithNullFirst) {
     EXPECT_EQ(Member(Root(), "s").GetExamplesText(), R"(null, "v0", "v1", "v2", "v3")");
 }
 
+// Objects among many scalars: every object kept in its place, scalar repeats dropped.
+TEST_F(InferenceTest, ExamplesMixingObjectsAndManyScalarsKeepFirstSeenOrder) {
+    // Each of the first twelve rounds brings a new scalar and its object; later rounds repeat
+    // a scalar and bring only their object.
+    std::string text = "[";
+    std::vector<std::string> expected;
+    for (int i = 0; i < 40; ++i) {
+        text += R"({"m": )" + std::to_string(i % 12) + R"(}, {"m": {"x": )" + std::to_string(i) + "}},";
+        if (i < 12) expected.push_back(std::to_string(i));
+        expected.push_back(R"({"x":)" + std::to_string(i) + "}");
+    }
+    text += R"({"m": null}])";
+    A::Infer(*g, text);
+    const auto& examples = Member(Root(), "m").Examples();
+    ASSERT_EQ(examples.size(), expected.size() + 1);
+    EXPECT_EQ(examples[0], nullptr);
+    std::vector<std::string> got;
+    for (size_t i = 1; i < examples.size(); ++i) got.push_back(examples[i]->ToJson());
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(KindOf("m"), JsonTypeEnum::Anything);
+}
+
 TEST_F(InferenceTest, MemberOrderAndCaseSensitiveKeys) {
     A::Infer(*g, R"([{"b": 1, "a": 1}, {"c": 1, "a": 2}, {"Name": 1, "name": 2}])");
     EXPECT_EQ(Keys(Root()), (std::vector<std::string>{"b", "a", "c", "Name", "name"}));
@@ -194,6 +216,43 @@ TEST_F(InferenceTest, ArraysOfObjects) {
 
 TEST_F(InferenceTest, BigIntegerEndsTheRunWithInvalidCast) {
     EXPECT_THROW(A::Infer(*g, R"([{"a": 1}, {"a": 18446744073709551616}])"), platform::InvalidCastException);
+    // Also inside a later array whose other items leave the member's type as it is.
+    const char* inArrays[] = {R"([{"a": [1]}, {"a": [2, 18446744073709551616]}])",
+                              R"([{"a": [[1]]}, {"a": [[2, 18446744073709551616]]}])",
+                              R"([{"a": {"b": [1]}}, {"a": {"b": [18446744073709551616]}}])"};
+    for (const char* text : inArrays) {
+        g = NewGenerator();
+        EXPECT_THROW(A::Infer(*g, text), platform::InvalidCastException) << text;
+    }
+}
+
+// Arrays of later samples merge into the member's array type: the element kinds change as the
+// merge table says, and arrays of objects keep the one element type that gets the class.
+TEST_F(InferenceTest, ArrayMembersMergeTheirItemsOverSamples) {
+    const struct {
+        const char* text;
+        JsonTypeEnum element;
+    } cases[] = {
+        {R"([{"a": [1, 2]}, {"a": [3]}, {"a": []}])", JsonTypeEnum::Integer},
+        {R"([{"a": [1]}, {"a": [2.5]}])", JsonTypeEnum::Float},
+        {R"([{"a": [1]}, {"a": [null]}])", JsonTypeEnum::NullableInteger},
+        {R"([{"a": []}, {"a": ["x"]}])", JsonTypeEnum::String},
+        {R"([{"a": ["x"]}, {"a": [1]}])", JsonTypeEnum::Anything},
+        {R"([{"a": [1]}, {"a": [[1]]}])", JsonTypeEnum::Anything},
+        {R"([{"a": [{"y": 1}]}, {"a": null}, {"a": [{"z": 2}]}])", JsonTypeEnum::Object},
+    };
+    for (const auto& c : cases) {
+        g = NewGenerator();
+        A::Infer(*g, c.text);
+        const JsonTypePtr& t = Member(Root(), "a").Type();
+        ASSERT_EQ(t->Type(), JsonTypeEnum::Array) << c.text;
+        EXPECT_EQ(t->InternalType()->Type(), c.element) << c.text;
+    }
+    g = NewGenerator();
+    A::Infer(*g, R"([{"a": [{"y": 1}]}, {"a": [{"z": 2}]}, {"a": [{"y": 3}]}])");
+    const JsonType& item = *g->Types()->front();
+    EXPECT_EQ(Member(Root(), "a").Type()->InternalType().get(), &item);
+    EXPECT_EQ(Keys(item), (std::vector<std::string>{"y", "z"}));
 }
 
 TEST_F(InferenceTest, FieldsCarryTheOptionsPascalCase) {

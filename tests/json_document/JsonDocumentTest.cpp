@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "platform/errors/Exceptions.h"
@@ -129,6 +132,69 @@ TEST(JsonDocument, ValueEqualityByKindAndValueContainersByIdentity) {
     EXPECT_TRUE(v[10].Equals(v[10]));
     EXPECT_TRUE(v[13].Equals(v[14]));
     EXPECT_EQ(v[13].Hash(), v[14].Hash());
+}
+
+// Floats are converted by a short exact path where it applies and by the library elsewhere;
+// both must give the correctly rounded value, so that equal numbers are equal and hash alike.
+TEST(JsonDocument, FloatValuesAreCorrectlyRoundedOnEveryPath) {
+    const char* texts[] = {"0.1",     "1.0",         "1.00",  "-0.0",     "12.50",    "0.30000000000000004",
+                           "1e2",     "15e-1",       "1.5",   "123456789012345.6",   "9007199254740993.0",
+                           "0.000000000000000000000001",  "-2.5E+3", "4.9e-325", "999999999999999.9"};
+    std::string json = "[";
+    for (const char* t : texts) json += std::string(json.size() > 1 ? "," : "") + t;
+    auto doc = JsonDocument::Parse(json + "]");
+    auto items = doc->Root().Items();
+    ASSERT_EQ(items.size(), std::size(texts));
+    for (size_t i = 0; i < items.size(); ++i) {
+        const double expected = std::strtod(texts[i], nullptr);
+        EXPECT_EQ(items[i].FloatValue(), expected) << texts[i];
+        EXPECT_EQ(std::signbit(items[i].FloatValue()), std::signbit(expected)) << texts[i];
+    }
+    // 1.5 by the short path, 15e-1 by the library: one number.
+    EXPECT_TRUE(items[8].Equals(items[7]));
+    EXPECT_EQ(items[8].Hash(), items[7].Hash());
+    EXPECT_TRUE(items[1].Equals(items[2]));
+    EXPECT_EQ(items[1].Hash(), items[2].Hash());
+}
+
+// Well-formed text skips the reader's own encoding check; anything else must still meet it.
+TEST(JsonDocument, InvalidUtf8IsRefusedWhereverItStands) {
+    const char* valid[] = {"\"\xC3\xA9\"", "\"\xE2\x82\xAC\"", "\"\xF0\x9F\x98\x80\"", "\"\xEF\xBF\xBF\"",
+                           "{\"\xC3\xA9t\xC3\xA9\":\"Z\xC3\xBCrich Troms\xC3\xB8 long enough to pass eight bytes\"}"};
+    for (const char* text : valid) EXPECT_NO_THROW(JsonDocument::Parse(text)) << text;
+    const char* invalid[] = {"\"\xC0\xAF\"", "\"\xE2\x82\"", "\"\xF5\x80\x80\x80\"", "\"\x80\"",
+                             "[\"abcdefghijklmnop\", \"abcdefgh\xE2\x28\xA1\"]"};
+    for (const char* text : invalid) {
+        try {
+            JsonDocument::Parse(text);
+            ADD_FAILURE() << text;
+        } catch (const JsonReaderException& e) {
+            EXPECT_NE(std::string(e.what()).find("encoding"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(JsonDocument, SkipsAByteOrderMarkAndCountsItInPlaces) {
+    auto doc = JsonDocument::Parse("\xEF\xBB\xBF{\"a\":\"b\"}");
+    EXPECT_EQ(doc->Root().ToJson(), R"({"a":"b"})");
+    try {
+        JsonDocument::Parse("\xEF\xBB\xBF[1,");
+        FAIL() << "no error";
+    } catch (const JsonReaderException& e) {
+        EXPECT_EQ(e.Line(), 1u);
+        EXPECT_EQ(e.Column(), 5u);  // the mark is one character
+    }
+}
+
+TEST(JsonDocument, RepeatedNamesShareTheirTextButStayExact) {
+    auto doc = JsonDocument::Parse(R"([{"id":1,"idx":2,"i\u0064":3},{"id":4,"idx":5},{"Id":6}])");
+    auto items = doc->Root().Items();
+    EXPECT_EQ(items[0].Properties().size(), 2u);  // "i\u0064" is "id" again
+    EXPECT_EQ(items[0].Property("id")->Int64(), 3);
+    EXPECT_EQ(items[1].Properties()[0].name, "id");
+    EXPECT_EQ(items[1].Properties()[1].name, "idx");
+    EXPECT_EQ(items[2].Properties()[0].name, "Id");
+    EXPECT_EQ(items[2].Property("id"), nullptr);
 }
 
 TEST(JsonDocument, CompactWritingEscapesAsNewtonsoftDoes) {

@@ -1,5 +1,6 @@
 #include "Plugins/ProtocolTools/VantrelLib/JsonClassGenerator.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "Plugins/ProtocolTools/VantrelLib/FieldExamples.h"
@@ -70,11 +71,33 @@ namespace {
 struct Member {
     std::string_view key;
     JsonTypePtr type;
+    // type's kind, and the last value kind found to leave it unchanged: most values of a
+    // member are of one kind, so most merges are settled without the type object.
+    JsonTypeEnum kind;
+    JsonTypeEnum unchangedBy;
+    // Every value in sample order (a sample holds a key once); after the read, the examples.
+    // Its objects and arrays are the samples of the classes beneath, without looking the key
+    // up again in every sample.
     FieldExamples examples;
-    // The member's object and array values in sample order (a sample holds a key once):
-    // the samples of a class beneath, without looking the key up again in every sample.
-    std::vector<const JsonValue*> containers;
 };
+
+bool SameKey(std::string_view a, std::string_view b) {
+    // The reader keeps one copy of a repeated name, so equal keys mostly share their text.
+    return (a.data() == b.data() && a.size() == b.size()) || a == b;
+}
+
+void PrefetchProperties(const JsonValue& sample) {
+    const std::span<const platform::json::JsonProperty> properties = sample.Properties();
+    const char* p = reinterpret_cast<const char*>(properties.data());
+    const size_t bytes = std::min<size_t>(properties.size_bytes(), 1024);
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
+}
+
+// The texts that hashing the sample's values will read; its members are in cache by now.
+void PrefetchTexts(const JsonValue& sample) {
+    for (const platform::json::JsonProperty& property : sample.Properties())
+        if (const std::string_view text = property.value.Text(); !text.empty()) __builtin_prefetch(text.data());
+}
 
 }  // namespace
 
@@ -83,13 +106,19 @@ void JsonClassGenerator::GenerateClass(const std::vector<const JsonValue*>& exam
     std::unordered_map<std::string_view, size_t> index;
 
     bool firstSample = true;
-    for (const JsonValue* sample : examples) {
+    for (size_t s = 0; s < examples.size(); ++s) {
+        const JsonValue* sample = examples[s];
+        // The samples lie apart in the document: ask early for the members of the ones ahead.
+        if (s + 16 < examples.size()) __builtin_prefetch(examples[s + 16]);
+        if (s + 8 < examples.size()) PrefetchProperties(*examples[s + 8]);
+        if (s + 4 < examples.size()) PrefetchTexts(*examples[s + 4]);
         // Samples of one class mostly list their keys in the same order: try the member after
         // the last one matched before asking the index.
         size_t expected = 0;
         for (const platform::json::JsonProperty& property : sample->Properties()) {
+            const JsonValue& value = property.value;
             size_t at;
-            if (expected < members.size() && members[expected].key == property.name) {
+            if (expected < members.size() && SameKey(members[expected].key, property.name)) {
                 at = expected;
             } else if (auto it = index.find(property.name); it != index.end()) {
                 at = it->second;
@@ -98,19 +127,36 @@ void JsonClassGenerator::GenerateClass(const std::vector<const JsonValue*>& exam
             }
             if (at < members.size()) {
                 Member& member = members[at];
-                member.type = member.type->GetCommonType(property.value);
+                if (value.Type() == JsonTokenType::Array) {
+                    member.type = member.type->GetCommonType(value);
+                    member.kind = member.type->Type();
+                    member.unchangedBy = JsonTypeEnum::Array;
+                } else if (const JsonTypeEnum kind = JsonType::GetFirstTypeEnum(value); kind != member.unchangedBy) {
+                    if (JsonType::GetCommonTypeEnum(member.kind, kind) == member.kind) {
+                        member.unchangedBy = kind;
+                    } else {
+                        member.type = member.type->GetCommonType(value);
+                        member.kind = member.type->Type();
+                        member.unchangedBy = JsonTypeEnum::Array;
+                    }
+                }
             } else {
-                JsonTypePtr t = JsonType::Create(*this, property.value);
+                JsonTypePtr t = JsonType::Create(*this, value);
                 t = firstSample ? t->MaybeMakeNullable(*this) : t->GetCommonType(JsonType::GetNull(*this));
-                members.push_back(Member{property.name, std::move(t), {}, {}});
+                const JsonTypeEnum kind = t->Type();
+                // Array never stands for "unchanged": an array's merge also looks at its items.
+                members.push_back(Member{property.name, std::move(t), kind, JsonTypeEnum::Array, {}});
                 index.emplace(property.name, at);
             }
-            members[at].examples.Add(property.value);
-            if (property.value.IsContainer()) members[at].containers.push_back(&property.value);
+            members[at].examples.Add(value);
             expected = at + 1;
         }
         firstSample = false;
     }
+
+    FieldExamples::Scratch scratch;
+    for (Member& member : members) member.examples.Finish(scratch);
+    FieldExamples::Scratch().swap(scratch);
 
     if (_useNestedClasses)
         for (const Member& member : members) {
@@ -125,13 +171,13 @@ void JsonClassGenerator::GenerateClass(const std::vector<const JsonValue*>& exam
         const JsonTypePtr& t = member.type;
         if (t->Type() == JsonTypeEnum::Object) {
             std::vector<const JsonValue*> objects;
-            for (const JsonValue* value : member.containers)
+            for (const JsonValue* value : member.examples.Values())
                 if (value->Type() == JsonTokenType::Object) objects.push_back(value);
             t->AssignName(CreateUniqueClassName(className, member.key));
             GenerateClass(objects, t);
         } else if (t->InternalType() && t->InternalType()->Type() == JsonTypeEnum::Object) {
             std::vector<const JsonValue*> items;
-            for (const JsonValue* value : member.containers) {
+            for (const JsonValue* value : member.examples.Values()) {
                 if (value->Type() != JsonTokenType::Array) continue;
                 for (const JsonValue& item : value->Items()) {
                     if (item.Type() != JsonTokenType::Object)

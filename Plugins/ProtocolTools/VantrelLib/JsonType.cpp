@@ -1,5 +1,7 @@
 #include "Plugins/ProtocolTools/VantrelLib/JsonType.h"
 
+#include <optional>
+
 #include "Plugins/ProtocolTools/VantrelLib/FieldInfo.h"
 #include "Plugins/ProtocolTools/VantrelLib/ICodeWriter.h"
 #include "platform/errors/Exceptions.h"
@@ -187,8 +189,35 @@ JsonTypePtr JsonType::GetCommonType(const JsonTypePtr& type2) {
     return Create(*_generator, common)->MaybeMakeNullable(*_generator);
 }
 
+namespace {
+// The kind of the element type that GetCommonType(generator, items) gives, without making type
+// objects, where that needs no more than kinds: no item is an array and no merge is made
+// nullable. None otherwise. Raises what building the items' types raises.
+std::optional<JsonTypeEnum> KindOfItems(std::span<const JsonValue> items) {
+    if (items.empty()) return K::NonConstrained;
+    JsonTypeEnum kind = K::NonConstrained;
+    for (const JsonValue& item : items) {
+        if (item.Type() == JsonTokenType::Array) return std::nullopt;
+        const JsonTypeEnum next = JsonType::GetFirstTypeEnum(item);
+        kind = &item == items.data() ? next : JsonType::GetCommonTypeEnum(kind, next);
+    }
+    return kind;
+}
+}  // namespace
+
 JsonTypePtr JsonType::GetCommonType(const JsonValue& token) {
-    if (token.Type() == JsonTokenType::Array) return GetCommonType(Create(*_generator, token));
+    if (token.Type() == JsonTokenType::Array) {
+        // Most array values leave an array type as it is: when their items' kind does not
+        // change the element type, the merge hands back this type, and the items' own type
+        // objects need not be made at all.
+        if (_type == K::Array && _internalType && _internalType->_type != K::Array &&
+            !_generator->AlwaysUseNullableValues()) {
+            const std::optional<JsonTypeEnum> items = KindOfItems(token.Items());
+            if (items && GetCommonTypeEnum(_internalType->_type, *items) == _internalType->_type)
+                return shared_from_this();
+        }
+        return GetCommonType(Create(*_generator, token));
+    }
     // Without an array on the argument side the argument's type object is never the result.
     const JsonTypeEnum common = GetCommonTypeEnum(_type, GetFirstTypeEnum(token));
     if (common == _type) return shared_from_this();  // also an array merged with null
