@@ -270,10 +270,19 @@ std::unique_ptr<JsonDocument> JsonDocument::Parse(std::string_view text) {
                                rapidjson::kParseNumbersAsStringsFlag;
     const bool wellFormed =
         IsWellFormedUtf8(reinterpret_cast<const unsigned char*>(start), text.size() - skipped);
-    SurrogateCheck<JsonDocumentBuilder> checked(builder);
-    const rapidjson::ParseResult result = checked.Result(
-        wellFormed ? ParseInPlace<flags>(start, checked)
-                   : ParseInPlace<flags | rapidjson::kParseValidateEncodingFlag>(start, checked));
+    auto parse = [&](auto& handler) {
+        return wellFormed ? ParseInPlace<flags>(start, handler)
+                          : ParseInPlace<flags | rapidjson::kParseValidateEncodingFlag>(start, handler);
+    };
+    // Only a \u escape can decode to a lone surrogate; text without one skips the check.
+    const std::string_view body(start, text.size() - skipped);
+    rapidjson::ParseResult result;
+    if (body.find("\\u") == std::string_view::npos) {
+        result = parse(builder);
+    } else {
+        SurrogateCheck<JsonDocumentBuilder> checked(builder);
+        result = checked.Result(parse(checked));
+    }
     if (result.IsError()) {
         const size_t offset = skipped + result.Offset();
         if (builder.DepthExceeded())
