@@ -91,10 +91,12 @@ double CurlSeconds(const std::string& base, const PackageManifest& manifest, con
             file << "url = \"" << base << "/" << f.FileName << "\"\noutput = \"" << (out / f.FileName).string() << "\"\n";
     }
     auto begin = Clock::now();
-    auto run = testsupport::RunProcess("curl", {"--silent", "--show-error", "--fail", "--parallel", "--parallel-max",
+    static const auto curl = testsupport::FindProgram("curl");
+    if (!curl) throw std::runtime_error("curl is not installed");
+    auto run = testsupport::RunProcess(*curl, {"--silent", "--show-error", "--fail", "--parallel", "--parallel-max",
                                                 "10", "--config", config.string()});
     double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-    if (!run.Succeeded()) throw std::runtime_error("curl failed: " + run.Output());
+    if (!run.Succeeded()) throw std::runtime_error("curl failed (" + std::to_string(run.exitCode) + "): " + run.Output());
     return seconds;
 }
 
@@ -111,12 +113,18 @@ void BM_Downloader(benchmark::State& state) {
 
     double managerTotal = 0, curlTotal = 0;
     for (auto _ : state) {
-        double manager = ManagerSeconds(server.BaseUrl(), dir / "persistent");
-        double curl = CurlSeconds(server.BaseUrl(), manifest, dir / "curl" / "out");
-        managerTotal += manager;
-        curlTotal += curl;
-        state.SetIterationTime(manager);
+        try {
+            double manager = ManagerSeconds(server.BaseUrl(), dir / "persistent");
+            double curl = CurlSeconds(server.BaseUrl(), manifest, dir / "curl" / "out");
+            managerTotal += manager;
+            curlTotal += curl;
+            state.SetIterationTime(manager);
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            break;
+        }
     }
+    if (managerTotal == 0) return;
     double n = static_cast<double>(state.iterations());
     state.counters["manager_ms"] = managerTotal / n * 1000;
     state.counters["curl_ms"] = curlTotal / n * 1000;
