@@ -219,7 +219,9 @@ TEST_F(PlayModeTest, ManifestUpdateWithoutANetwork) {
         SCOPED_TRACE(c.version.value_or("(none)"));
         auto update = Finish(package->UpdatePackageManifestAsync(c.version, true, 60));
         EXPECT_EQ(update->Status() == EOperationStatus::Succeeded, c.succeeds) << update->Error();
-        if (!c.succeeds) EXPECT_NE(update->Error().find("9.9"), std::string::npos) << update->Error();
+        if (!c.succeeds) {
+            EXPECT_NE(update->Error().find("9.9"), std::string::npos) << update->Error();
+        }
         EXPECT_EQ(package->GetPackageVersion(), c.after);
     }
 }

@@ -151,6 +151,8 @@ int main(int argc, char** argv) {
     // Headers and body go out in separate writes: without this, Nagle and the client's delayed
     // acknowledgement hold every small response back by about 40 ms.
     server.set_tcp_nodelay(true);
+    // Idle kept-alive connections hold a worker until this passes, also when stopping.
+    server.set_keep_alive_timeout(1);
 
     server.Post("/_faults", [&](const httplib::Request& req, httplib::Response& res) {
         std::string error;
