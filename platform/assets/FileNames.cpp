@@ -3,7 +3,9 @@
 namespace platform::assets {
 
 std::optional<std::string> CheckFileName(std::string_view name) {
-    std::string quoted = "\"" + std::string(name) + "\"";
+    std::string quoted;
+    quoted.reserve(name.size() + 2);
+    quoted.append(1, '"').append(name).append(1, '"');
     if (name.empty()) return "File name is empty";
     if (name.front() == '/') return "File name " + quoted + " is absolute";
     if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos)

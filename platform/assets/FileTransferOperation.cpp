@@ -40,6 +40,7 @@ FileTransferOperation::FileTransferOperation(std::shared_ptr<PackageContext> con
 std::int64_t FileTransferOperation::CurrentDownloadBytes() const {
     std::int64_t bytes = _doneBytes;
     for (auto index : _active) bytes += _activeBytes[index];
+    for (auto index : _checking) bytes += _files[index].FileSize;
     return bytes;
 }
 
@@ -66,8 +67,14 @@ void FileTransferOperation::Fill() {
     }
 }
 
-void FileTransferOperation::Completed(std::size_t index, bool succeeded, const std::string& error) {
+void FileTransferOperation::Checking(std::size_t index) {
     if (_active.erase(index) == 0) return;
+    _checking.insert(index);
+    Fill();
+}
+
+void FileTransferOperation::Completed(std::size_t index, bool succeeded, const std::string& error) {
+    if (_active.erase(index) == 0 && _checking.erase(index) == 0) return;
     _activeBytes[index] = 0;
     if (succeeded) {
         ++_doneCount;
@@ -104,7 +111,7 @@ void FileTransferOperation::InternalOnUpdate() {
         Fill();
         Report();
     }
-    if (!_active.empty() || (!_failed && !_pending.empty())) return;
+    if (!_active.empty() || !_checking.empty() || (!_failed && !_pending.empty())) return;
     if (_failed) {
         Call(OnDownloadErrorCallback, "error", _failedFile, _failedError);
         Call(OnDownloadOverCallback, "over", false);
@@ -120,6 +127,7 @@ void FileTransferOperation::InternalOnUpdate() {
 void FileTransferOperation::InternalOnAbort() {
     CancelAll();
     _active.clear();
+    _checking.clear();
     _pending.clear();
 }
 

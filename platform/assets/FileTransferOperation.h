@@ -46,6 +46,9 @@ protected:
 
     // The end of an attempt; on success the file is in the cache under its final name.
     void Completed(std::size_t index, bool succeeded, const std::string& error);
+    // The attempt's transfer is over but its file is still being checked: the slot is free,
+    // the file not done yet (Completed follows).
+    void Checking(std::size_t index);
     void SetActiveBytes(std::size_t index, std::int64_t bytes) { _activeBytes[index] = bytes; }
 
     std::shared_ptr<PackageContext> _context;
@@ -67,6 +70,7 @@ private:
     std::vector<std::int64_t> _activeBytes;
     std::deque<std::size_t> _pending;
     std::set<std::size_t> _active;
+    std::set<std::size_t> _checking;
     std::vector<std::size_t> _startedFiles;  // file-start callbacks due in the next pass
     int _maxActive = 0;
     bool _begun = false;

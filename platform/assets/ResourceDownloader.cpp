@@ -1,12 +1,18 @@
 #include "platform/assets/ResourceDownloader.h"
 
+#include <algorithm>
 #include <system_error>
+#include <thread>
 
 #include "platform/assets/Crc32.h"
 
 namespace platform::assets {
 
 namespace stdfs = std::filesystem;
+
+namespace {
+constexpr std::int64_t kCheckOnWorkerBytes = 256 * 1024;
+}  // namespace
 
 ResourceDownloader::ResourceDownloader(std::shared_ptr<PackageContext> context, std::vector<ManifestFile> files,
                                        int maxNumber, int failedTryAgain, int timeoutSeconds)
@@ -35,6 +41,10 @@ void ResourceDownloader::StartAttempt(std::size_t index, int attempt) {
     options.path = TemporaryPath(_context->cache.Temp(), file.FileName);
     options.stallTimeout = std::chrono::seconds(std::max(0, _timeoutSeconds));
     options.maxBytes = file.FileSize;
+    // Large files are checked on a worker thread once complete, small ones as they arrive (a
+    // hand-over would cost more than their CRC).
+    options.computeCrc = file.FileSize < kCheckOnWorkerBytes;
+    _urls[index] = url;
     options.onProgress = [this, index](http::FileDownload&, std::int64_t bytes) { SetActiveBytes(index, bytes); };
     options.onComplete = [this, index](http::FileDownload& download) { Finished(index, download); };
     _downloads[index] = http::FileDownload::Start(std::move(options));
@@ -42,35 +52,74 @@ void ResourceDownloader::StartAttempt(std::size_t index, int attempt) {
 
 void ResourceDownloader::Finished(std::size_t index, http::FileDownload& download) {
     const auto& file = _files[index];
-    bool ok = false;
     std::string error;
     if (download.GetResult() != http::Result::Success) {
         error = download.Url() + ": " + download.Error();
     } else if (download.BytesReceived() != file.FileSize) {
         error = download.Url() + ": received " + std::to_string(download.BytesReceived()) + " bytes, expected " +
                 std::to_string(file.FileSize);
-    } else if (Crc32Text(download.Crc32()) != file.FileCRC32) {
-        error = download.Url() + ": CRC32 " + Crc32Text(download.Crc32()) + ", expected " + file.FileCRC32;
-    } else {
-        std::error_code ec;
-        stdfs::rename(download.Path(), _context->cache.File(file.FileName), ec);
-        if (ec)
-            error = "Cannot move " + download.Path().string() + " into the cache: " + ec.message();
-        else
-            ok = true;
     }
-    if (!ok) {
-        std::error_code ignored;
-        stdfs::remove(download.Path(), ignored);
-    }
+    auto path = download.Path();
     // The transfer object stays alive until its completion has returned.
     auto keep = std::move(_downloads[index]);
     _downloads.erase(index);
-    Completed(index, ok, error);
-    (void)keep;
+    if (error.empty() && file.FileSize < kCheckOnWorkerBytes) {
+        if (Crc32Text(download.Crc32()) != file.FileCRC32) {
+            error = download.Url() + ": CRC32 " + Crc32Text(download.Crc32()) + ", expected " + file.FileCRC32;
+        } else {
+            std::error_code ec;
+            stdfs::rename(path, _context->cache.File(file.FileName), ec);
+            if (!ec) {
+                Completed(index, true, {});
+                return;
+            }
+            error = "Cannot move " + path.string() + " into the cache: " + ec.message();
+        }
+    }
+    if (!error.empty()) {
+        std::error_code ignored;
+        stdfs::remove(path, ignored);
+        Completed(index, false, error);
+        return;
+    }
+    if (!_checker) _checker = std::make_unique<FileChecker>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    _checking[index] = path;
+    _checker->Check(index, path, file.FileSize, file.FileCRC32);
+    Checking(index);
+}
+
+void ResourceDownloader::Poll() {
+    if (!_checker) return;
+    for (auto& result : _checker->Take()) {
+        auto found = _checking.find(result.index);
+        if (found == _checking.end()) continue;
+        auto path = found->second;
+        _checking.erase(found);
+        const auto& file = _files[result.index];
+        std::string error = _urls[result.index] + ": " + result.error;
+        if (result.ok) {
+            std::error_code ec;
+            stdfs::rename(path, _context->cache.File(file.FileName), ec);
+            if (ec) {
+                result.ok = false;
+                error = "Cannot move " + path.string() + " into the cache: " + ec.message();
+            }
+        }
+        if (!result.ok) {
+            std::error_code ignored;
+            stdfs::remove(path, ignored);
+        }
+        Completed(result.index, result.ok, result.ok ? std::string() : error);
+    }
 }
 
 void ResourceDownloader::CancelAll() {
+    _checker.reset();
+    for (auto& [index, path] : _checking) {
+        std::error_code ignored;
+        stdfs::remove(path, ignored);
+    }
+    _checking.clear();
     auto downloads = std::move(_downloads);
     _downloads.clear();
     for (auto& [index, download] : downloads)

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/assets/FileChecker.h"
 #include "platform/assets/FileTransferOperation.h"
 #include "platform/http/FileDownload.h"
 
@@ -21,10 +22,14 @@ public:
 private:
     void StartAttempt(std::size_t index, int attempt) override;
     void CancelAll() override;
+    void Poll() override;
     void Finished(std::size_t index, http::FileDownload& download);
 
     int _timeoutSeconds;
     std::map<std::size_t, std::shared_ptr<http::FileDownload>> _downloads;
+    std::map<std::size_t, std::filesystem::path> _checking;  // temporary files being checked
+    std::map<std::size_t, std::string> _urls;
+    std::unique_ptr<FileChecker> _checker;
 };
 
 }  // namespace platform::assets

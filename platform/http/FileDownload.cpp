@@ -37,7 +37,8 @@ bool FileDownload::OnBody(const char* data, std::size_t size) {
         SetDataError("Cannot write " + _options.path.string() + ": " + std::strerror(errno));
         return false;
     }
-    _crc = static_cast<std::uint32_t>(crc32(_crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(size)));
+    if (_options.computeCrc)
+        _crc = static_cast<std::uint32_t>(crc32(_crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(size)));
     _bytes += static_cast<std::int64_t>(size);
     return true;
 }

@@ -22,6 +22,7 @@ struct FileDownloadOptions {
     std::filesystem::path path;                     // created or truncated
     std::chrono::milliseconds stallTimeout{0};      // fail after this long without data; zero: never
     std::optional<std::int64_t> maxBytes;           // a longer body fails at once
+    bool computeCrc = true;                         // false: the caller checks the file itself
     std::function<void(FileDownload&, std::int64_t bytes)> onProgress;  // between curl passes
     std::function<void(FileDownload&)> onComplete;  // once, never inside Start
 };
@@ -36,6 +37,7 @@ public:
 
     const std::filesystem::path& Path() const { return _options.path; }
     std::int64_t BytesReceived() const { return _bytes; }
+    // Of the bytes received; 0 unless computeCrc.
     std::uint32_t Crc32() const { return _crc; }
 
 private:

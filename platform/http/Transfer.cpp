@@ -46,6 +46,9 @@ void Transfer::StartTransfer(std::chrono::milliseconds timeout, std::chrono::mil
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, _errorBuffer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::WriteThunk);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    // Large reads: fewer passes through the write callback per megabyte (the curl tool's own
+    // default is 100 KiB; libcurl's 16 KiB costs throughput on big files).
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024L);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::HeaderThunk);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
     if (timeout.count() > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));

@@ -248,6 +248,26 @@ TEST_F(CdnTest, ACutOrCorruptedFileNeverEntersTheCache) {
     ExpectCacheSound(manifest);
 }
 
+// Files this large are checked on a worker thread after their transfer, not while they arrive.
+TEST_F(CdnTest, ALargeCorruptedFileIsRetriedAndNeverEntersTheCache) {
+    auto manifest = Publish(3, 600000);
+    auto package = Updated();
+    _server->SetFault(manifest.Files[0].FileName, R"("corrupt":true)");
+    _server->SetFault(manifest.Files[1].FileName, R"("corrupt":true,"times":1)");
+    auto downloader = package->CreateResourceDownloader(3, 1, 10);
+    Record record;
+    Run(downloader, record);
+    EXPECT_EQ(downloader->Status(), EOperationStatus::Failed);
+    ASSERT_EQ(record.errors.size(), 1u);
+    EXPECT_EQ(record.errors[0].first, manifest.Files[0].FileName);
+    EXPECT_NE(record.errors[0].second.find("CRC32"), std::string::npos) << record.errors[0].second;
+    EXPECT_EQ(_server->RequestsFor(manifest.Files[1].FileName), 2);
+    auto cached = Names(CacheFiles("DefaultPackage"));
+    EXPECT_EQ(std::count(cached.begin(), cached.end(), manifest.Files[0].FileName), 0);
+    EXPECT_EQ(std::count(cached.begin(), cached.end(), manifest.Files[1].FileName), 1);
+    ExpectCacheSound(manifest);
+}
+
 TEST_F(CdnTest, MainAddressDownFallbackUpSucceeds) {
     auto manifest = Publish(5, 1000);
     auto package = Updated("1.0", kDeadBase, _server->BaseUrl());

@@ -148,6 +148,11 @@ int main(int argc, char** argv) {
     httplib::Server server;
     server.new_task_queue = [] { return new httplib::ThreadPool(64); };
     server.set_keep_alive_max_count(1000);
+    // Headers and body go out in separate writes: without this, Nagle and the client's delayed
+    // acknowledgement hold every small response back by about 40 ms.
+    server.set_tcp_nodelay(true);
+    // Idle kept-alive connections hold a worker until this passes, also when stopping.
+    server.set_keep_alive_timeout(1);
 
     server.Post("/_faults", [&](const httplib::Request& req, httplib::Response& res) {
         std::string error;

@@ -1,0 +1,146 @@
+// The manager's downloader (10 at a time, under the real frame loop at its 30 fps cap) against
+// `curl --parallel --parallel-max 10` fetching the same files from the same cdn-serve in the
+// same run, both writing every file to disk. speed_vs_curl above 1 means the downloader was faster.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/assets/AssetManager.h"
+#include "platform/assets/Crc32.h"
+#include "platform/assets/FileNames.h"
+#include "platform/assets/PackageManifest.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Console.h"
+#include "platform/engine/Player.h"
+#include "platform/fs/Files.h"
+#include "tests/support/CdnServer.h"
+#include "tests/support/Files.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::assets;
+using platform::engine::Application;
+using platform::engine::Player;
+using Clock = std::chrono::steady_clock;
+
+struct Remote final : IRemoteServices {
+    explicit Remote(std::string base) : base(std::move(base)) {}
+    std::string GetRemoteMainURL(const std::string& fileName) override { return base + "/" + fileName; }
+    std::string GetRemoteFallbackURL(const std::string& fileName) override { return base + "/" + fileName; }
+    std::string base;
+};
+
+// One CDN folder with `count` raw files of `size` bytes and the manifest of version "1".
+PackageManifest Publish(const fs::path& root, int count, std::size_t size) {
+    PackageManifest manifest;
+    manifest.PackageName = "DefaultPackage";
+    manifest.PackageVersion = "1";
+    manifest.BuildPipeline = "RawFileBuildPipeline";
+    for (int i = 0; i < count; ++i) {
+        auto bytes = testsupport::PatternBytes(size, static_cast<unsigned>(i + 1));
+        ManifestFile file;
+        file.FileCRC32 = Crc32Text(Crc32(bytes));
+        file.FileName = "DefaultPackage_f" + std::to_string(i) + "_" + file.FileCRC32 + ".rawfile";
+        file.FileSize = static_cast<std::int64_t>(size);
+        testsupport::WriteFile(root / file.FileName, bytes);
+        manifest.Assets.push_back({"f" + std::to_string(i), file.FileName});
+        manifest.Files.push_back(std::move(file));
+    }
+    testsupport::WriteFile(root / ManifestFileName("DefaultPackage", "1"), manifest.ToJson());
+    return manifest;
+}
+
+double ManagerSeconds(const std::string& base, const fs::path& cache) {
+    fs::remove_all(cache);
+    Player::Reset();
+    AssetManager::Destroy();
+    AssetManager::Initialize();
+    auto package = AssetManager::CreatePackage("DefaultPackage");
+    auto parameters = std::make_shared<HostPlayModeParameters>();
+    parameters->RemoteServices = std::make_shared<Remote>(base);
+    auto init = package->InitializeAsync(parameters);
+    Player::Run([&] { return init->IsDone(); }, 30);
+    auto update = package->UpdatePackageManifestAsync("1", true, 30);
+    Player::Run([&] { return update->IsDone(); }, 30);
+    if (update->Status() != EOperationStatus::Succeeded) throw std::runtime_error(update->Error());
+
+    auto downloader = package->CreateResourceDownloader(10, 0, 30);
+    auto begin = Clock::now();
+    downloader->BeginDownload();
+    Player::Run([&] { return downloader->IsDone(); }, 600);
+    double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    if (downloader->Status() != EOperationStatus::Succeeded) throw std::runtime_error(downloader->Error());
+    AssetManager::Destroy();
+    return seconds;
+}
+
+double CurlSeconds(const std::string& base, const PackageManifest& manifest, const fs::path& out) {
+    fs::remove_all(out);
+    fs::create_directories(out);
+    auto config = out.parent_path() / "curl.config";
+    {
+        std::ofstream file(config);
+        for (const auto& f : manifest.Files)
+            file << "url = \"" << base << "/" << f.FileName << "\"\noutput = \"" << (out / f.FileName).string() << "\"\n";
+    }
+    auto begin = Clock::now();
+    static const auto curl = testsupport::FindProgram("curl");
+    if (!curl) throw std::runtime_error("curl is not installed");
+    auto run = testsupport::RunProcess(*curl, {"--silent", "--show-error", "--fail", "--parallel", "--parallel-max",
+                                                "10", "--config", config.string()});
+    double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    if (!run.Succeeded()) throw std::runtime_error("curl failed (" + std::to_string(run.exitCode) + "): " + run.Output());
+    return seconds;
+}
+
+void BM_Downloader(benchmark::State& state) {
+    int count = static_cast<int>(state.range(0));
+    auto size = static_cast<std::size_t>(state.range(1));
+    testsupport::TempDir dir("aot-bench-downloader");
+    auto manifest = Publish(dir / "cdn", count, size);
+    testsupport::CdnServer server(dir / "cdn");
+    Application::persistentDataPath = (dir / "persistent").string();
+    Application::streamingAssetsPath = (dir / "streaming").string();
+    Application::dataPath = (dir / "data").string();
+    platform::engine::ConsoleCapture quiet;
+
+    double managerTotal = 0, curlTotal = 0;
+    for (auto _ : state) {
+        try {
+            double manager = ManagerSeconds(server.BaseUrl(), dir / "persistent");
+            double curl = CurlSeconds(server.BaseUrl(), manifest, dir / "curl" / "out");
+            managerTotal += manager;
+            curlTotal += curl;
+            state.SetIterationTime(manager);
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            break;
+        }
+    }
+    if (managerTotal == 0) return;
+    double n = static_cast<double>(state.iterations());
+    state.counters["manager_ms"] = managerTotal / n * 1000;
+    state.counters["curl_ms"] = curlTotal / n * 1000;
+    state.counters["speed_vs_curl"] = curlTotal / managerTotal;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * count * static_cast<std::int64_t>(size));
+    Player::Reset();
+}
+
+}  // namespace
+
+BENCHMARK(BM_Downloader)
+    ->ArgNames({"files", "bytes"})
+    ->Args({200, 1 << 20})
+    ->Args({2000, 16 << 10})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
