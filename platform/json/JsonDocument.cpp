@@ -9,6 +9,7 @@
 #include <rapidjson/reader.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -255,9 +256,14 @@ std::unique_ptr<JsonDocument> JsonDocument::Parse(std::string_view text) {
     std::unique_ptr<JsonDocument> doc(new JsonDocument());
     // One copy, zero-terminated as the in-place reader needs; an end of text reads as a zero
     // byte, as it does in a memory stream.
-    char* copy = static_cast<char*>(doc->_arena.Allocate(text.size() + 1, 1));
+    // The reader's vector scan loads whole aligned 16-byte blocks, so the copy starts on such
+    // a block and the zeros after the text fill its last one.
+    constexpr size_t kBlock = 16;
+    const size_t padded = (text.size() + 1 + kBlock - 1) / kBlock * kBlock;
+    char* raw = static_cast<char*>(doc->_arena.Allocate(padded + kBlock, 1));
+    char* copy = raw + (kBlock - reinterpret_cast<uintptr_t>(raw) % kBlock) % kBlock;
     std::memcpy(copy, text.data(), text.size());
-    copy[text.size()] = '\0';
+    std::memset(copy + text.size(), 0, padded - text.size());
     // Leading byte-order-mark bytes are skipped as RapidJSON's UTF-8 memory stream does; error
     // offsets count them.
     size_t skipped = 0;

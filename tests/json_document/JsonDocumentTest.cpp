@@ -205,3 +205,20 @@ TEST(JsonDocument, CompactWritingEscapesAsNewtonsoftDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reader scans white space sixteen bytes at a time. A text larger than the document's
+// first memory block gets a copy of its own size; texts ending anywhere in a block must be
+// read without touching memory past that copy (the sanitizer build checks the reads).
+TEST(JsonDocumentScan, LargeTextsEndingAnywhereInABlock) {
+    std::string items;
+    for (int i = 0; i < 30000; ++i) items += "1, ";
+    for (size_t spaces = 0; spaces < 32; ++spaces) {
+        const std::string text = "[" + items + "2" + std::string(spaces, ' ') + "]" + std::string(spaces % 3, ' ');
+        auto doc = platform::json::JsonDocument::Parse(text);
+        EXPECT_EQ(doc->Root().Items().size(), 30001u) << spaces;
+    }
+}
+
+}  // namespace
