@@ -9,6 +9,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "platform/engine/Console.h"
 #include "platform/errors/Exceptions.h"
@@ -39,7 +40,9 @@ template <class Body>
 void Expect(Body&& body) {
     try {
         body();
-    } catch (const platform::Exception&) {
+    } catch (const platform::Exception& e) {
+        // FUZZ_VERBOSE=1 shows which documented error an input ended in (for a look at one input).
+        if (std::getenv("FUZZ_VERBOSE")) std::fprintf(stderr, "documented error: %s %s\n", typeid(e).name(), e.what());
     } catch (const std::exception& e) {
         Finding(std::string("undocumented exception: ") + e.what());
     } catch (...) {

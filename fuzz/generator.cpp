@@ -1,75 +1,70 @@
-// The generator over a fuzzed sample: reading, the root rule and class inference, with the
-// options that steer inference taken from the first byte. Any sample gives classes or one of
-// the documented errors. The writers' output is not part of this target yet: the run walks
-// the classes as a writer reads them (type names, member names, examples, reading code).
+// The generator's whole run over a fuzzed sample: GenerateClasses with the writer and the
+// options that the first two bytes choose, written into a text sink in memory. Any sample gives
+// classes and their source text, or one of the documented errors. A run that ends well leaves
+// its classes in Types, the root last, and a source text in UTF-8.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "Plugins/ProtocolTools/VantrelLib/CodeWriters/CSharpCodeWriter.h"
+#include "Plugins/ProtocolTools/VantrelLib/CodeWriters/JavaCodeWriter.h"
+#include "Plugins/ProtocolTools/VantrelLib/CodeWriters/TypeScriptCodeWriter.h"
+#include "Plugins/ProtocolTools/VantrelLib/CodeWriters/VisualBasicCodeWriter.h"
 #include "Plugins/ProtocolTools/VantrelLib/FieldInfo.h"
-#include "Plugins/ProtocolTools/VantrelLib/ICodeWriter.h"
 #include "Plugins/ProtocolTools/VantrelLib/JsonClassGenerator.h"
 #include "Plugins/ProtocolTools/VantrelLib/JsonType.h"
-#include "platform/json/JsonDocument.h"
-
-namespace Quorvel::JsonClassGenerator {
-
-// Names types the way a C# writer does; writes nothing.
-class NamingWriter : public ICodeWriter {
-public:
-    std::string FileExtension() const override { return ".cs"; }
-    std::string DisplayName() const override { return "C#"; }
-    std::string GetTypeName(const JsonType& type, const IJsonClassGeneratorConfig& config) const override {
-        switch (type.Type()) {
-            case JsonTypeEnum::Object: return type.AssignedName().value_or("");
-            case JsonTypeEnum::Array:
-                return config.ExplicitDeserialization() ? type.InternalType()->GetTypeName() + "[]"
-                                                        : "List<" + type.InternalType()->GetTypeName() + ">";
-            case JsonTypeEnum::Dictionary: return "Dictionary<string, " + type.InternalType()->GetTypeName() + ">";
-            default: return "object";
-        }
-    }
-    void WriteClass(const IJsonClassGeneratorConfig&, platform::text::TextSink&, const JsonType&) const override {}
-    void WriteFileStart(const IJsonClassGeneratorConfig&, platform::text::TextSink&) const override {}
-    void WriteFileEnd(const IJsonClassGeneratorConfig&, platform::text::TextSink&) const override {}
-    void WriteNamespaceStart(const IJsonClassGeneratorConfig&, platform::text::TextSink&, bool) const override {}
-    void WriteNamespaceEnd(const IJsonClassGeneratorConfig&, platform::text::TextSink&, bool) const override {}
-};
-
-// The generator's own steps of a run, from the sample to the classes.
-struct JsonClassGeneratorAccess {
-    static void Run(JsonClassGenerator& g, std::string_view sample) {
-        g._sample = platform::json::JsonDocument::Parse(sample);
-        const platform::json::JsonValue& root = g._sample->Root();
-        std::vector<const platform::json::JsonValue*> samples;
-        if (root.Type() == platform::json::JsonTokenType::Array) {
-            for (const auto& item : root.Items()) {
-                if (item.Type() != platform::json::JsonTokenType::Object) throw platform::InvalidCastException();
-                samples.push_back(&item);
-            }
-        } else if (root.Type() == platform::json::JsonTokenType::Object) {
-            samples.push_back(&root);
-        } else {
-            throw platform::Exception("Sample JSON must be either a JSON array, or a JSON object.");
-        }
-        g._types.emplace();
-        const std::string mainClass = g.MainClass().value_or("Root");
-        JsonClassGenerator::Names().Add(mainClass);
-        if (samples.empty()) throw platform::ArgumentOutOfRangeException();
-        JsonTypePtr rootType = JsonType::Create(g, *samples.front());
-        rootType->SetIsRoot(true);
-        rootType->AssignName(mainClass);
-        g.GenerateClass(samples, rootType);
-    }
-};
-
-}  // namespace Quorvel::JsonClassGenerator
+#include "platform/text/TextSink.h"
 
 namespace {
 
 using namespace Quorvel::JsonClassGenerator;
 
-void ReadClasses(const JsonClassGenerator& g) {
+std::shared_ptr<ICodeWriter> Writer(unsigned choice) {
+    switch (choice & 3) {
+        case 0: return std::make_shared<CodeWriters::CSharpCodeWriter>();
+        case 1: return std::make_shared<CodeWriters::VisualBasicCodeWriter>();
+        case 2: return std::make_shared<CodeWriters::TypeScriptCodeWriter>();
+        default: return std::make_shared<CodeWriters::JavaCodeWriter>();
+    }
+}
+
+// Well-formed UTF-8: no stray continuation byte, no overlong form, no surrogate, nothing
+// beyond U+10FFFF.
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t extra = 0;
+        char32_t cp = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= text.size()) return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+void CheckRun(const JsonClassGenerator& g, const std::string& output) {
     const auto& types = g.Types();
     fuzz::Check(types && !types->empty(), "a run without an error gives no classes");
     fuzz::Check(types->back()->IsRoot() && types->back()->AssignedName() == g.MainClass(),
@@ -77,44 +72,59 @@ void ReadClasses(const JsonClassGenerator& g) {
     for (const JsonTypePtr& type : *types) {
         fuzz::Check(type->AssignedName().has_value(), "a class without a name");
         fuzz::Check(type->Fields().has_value(), "a class without its members");
-        (void)type->GetTypeName();
-        for (const FieldInfo& field : *type->Fields()) {
-            (void)field.MemberName();
-            (void)field.Type()->GetTypeName();
-            (void)field.GetExamplesText();
-            if (g.ExplicitDeserialization()) (void)field.GetGenerationCode("jobject");
-        }
     }
+    fuzz::Check(!output.empty(), "a run without an error writes no source text");
+    fuzz::Check(IsUtf8(output), "the source text is not UTF-8");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::QuietConsole();
-    if (size < 1) return 0;
-    const std::uint8_t options = data[0];
-    JsonClassGenerator::Init();
-    JsonClassGenerator g;
-    g.MainClass("Root");
-    g.CodeWriter(std::make_shared<NamingWriter>());
-    g.UsePascalCase(options & 1);
-    g.UseNestedClasses(options & 2);
-    g.AlwaysUseNullableValues(options & 4);
-    g.ExplicitDeserialization(options & 8);
-    g.ExamplesInDocumentation(options & 16);
-    g.UseProperties(options & 32);
+    if (size < 2) return 0;
+    const unsigned a = data[0];
+    const unsigned b = data[1];
+    std::string sample(fuzz::Text(data + 2, size - 2));
+    // An HTTP response around the sample: only the body from the empty line on is read.
+    if (b & 0x80) sample = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n" + sample;
 
-    bool ran = false;
-    fuzz::Expect([&] {
-        JsonClassGeneratorAccess::Run(g, fuzz::Text(data + 1, size - 1));
-        ran = true;
-    });
-    if (ran) {
-        try {
-            ReadClasses(g);
-        } catch (const std::exception& e) {
-            fuzz::Finding(std::string("the classes of a run cannot be read as a writer reads them: ") + e.what());
+    JsonClassGenerator::Init();
+    platform::text::StringTextSink sink;
+    {
+        JsonClassGenerator g;
+        g.Example(sample);
+        g.OutputStream(&sink);
+        g.CodeWriter(Writer(a));
+        g.MainClass((b & 0x40) ? std::optional<std::string>("Root") : std::optional<std::string>("Root Class"));
+        g.UsePascalCase(a & 4);
+        g.UseNestedClasses(a & 8);
+        g.AlwaysUseNullableValues(a & 16);
+        g.ExplicitDeserialization(a & 32);
+        g.ExamplesInDocumentation(a & 64);
+        g.UseProperties(a & 128);
+        g.InternalVisibility(b & 1);
+        g.NoHelperClass(b & 2);
+        g.ApplyObfuscationAttributes(b & 4);
+        g.SingleFile(b & 8);
+        switch ((b >> 4) & 3) {
+            case 0: break;
+            case 1: g.Namespace("My.App"); break;
+            case 2:
+                g.Namespace("My.App");
+                g.SecondaryNamespace("My.App.Data");
+                break;
+            default:
+                g.Namespace("");
+                g.SecondaryNamespace("Other.Data");
+                break;
         }
+
+        bool ran = false;
+        fuzz::Expect([&] {
+            g.GenerateClasses();
+            ran = true;
+        });
+        if (ran) CheckRun(g, sink.Text());
     }
     JsonClassGenerator::Init();
     return 0;

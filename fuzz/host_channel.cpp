@@ -1,18 +1,29 @@
 // The host channel's inbound side: bytes as the reader thread gets them from the pipe, cut into
-// lines, each line read as a call, and the call's text read as the host's envelope and the
-// answer it carries, as the launcher reads them. Nothing is dispatched: no scene object, no
-// load sequence, no request is set going.
+// lines, each line read as a call, and each call's text handed to the launcher's entry,
+// Boot::NativeMessage, as the player delivers it. Boot sits on an object that has been destroyed
+// but not yet released (no frame runs): what an answer sets going, the load sequence and the
+// version fetch, are routines, and a destroyed owner starts none, so no service is reset and no
+// request is sent. Everything before that runs as in the player: reading the envelope and the
+// answer, the dispatch by API, the state an answer sets, the user events of a status reply.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "Scripts/AOT/Boot.h"
+#include "Scripts/AOT/Constant/AotConstant.h"
+#include "Scripts/AOT/Utils/AotNativeApi.h"
 #include "Scripts/AOT/bean/AppVersionModeBean.h"
-#include "Scripts/AOT/bean/DownLoadBean.h"
-#include "Scripts/AOT/bean/PatchModeBasenInfo.h"
 #include "Scripts/AOT/bean/PatchNativeToUnityData.h"
+#include "platform/bridge/Bridge.h"
 #include "platform/bridge/ChannelMessages.h"
 #include "platform/bridge/LineReader.h"
+#include "platform/bridge/NoHost.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/RoutineRunner.h"
+#include "platform/events/EventBus.h"
+#include "platform/prefs/MemoryPrefs.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 namespace {
 
@@ -43,16 +54,48 @@ Split Expected(std::string_view stream, std::size_t max) {
     return out;
 }
 
-// The envelope and the answers of "app.api.remote.version", "app.api.modBaseInfo" and
-// "app.api.download.status"; each of them only read.
-void ReadHostText(std::string_view text) {
+// Boot as the start scene makes it, on an object destroyed at once (see the top of the file).
+Boot& TheBoot() {
+    static Boot* boot = [] {
+        platform::bridge::Bridge::SetHost(std::make_shared<platform::bridge::NoHost>());
+        platform::events::EventBus::Initialize();
+        auto* object = platform::engine::GameObject::Create("Boot");
+        auto* component = static_cast<Boot*>(object->AddComponent(std::make_unique<Boot>()));
+        component->PlayMode = platform::assets::EPlayMode::HostPlayMode;
+        platform::engine::Destroy(object);
+        return component;
+    }();
+    return *boot;
+}
+
+// One host text through the launcher's entry. An answer to "app.api.remote.version" that it
+// takes must leave the root folder its release flag names.
+void Deliver(std::string_view text) {
+    Boot& boot = TheBoot();
+    const std::string msg(text);
+    fuzz::Expect([&] { boot.NativeMessage(msg); });
+    fuzz::Check(platform::engine::RoutineRunner::RunningCount() == 0, "a host message set a routine going");
+
     std::optional<AOT::bean::PatchNativeToUnityData> envelope;
-    fuzz::Expect([&] { envelope = AOT::bean::PatchNativeToUnityData::CreateFromJSON(text); });
-    if (!envelope || !envelope->Result || envelope->Result->empty()) return;
-    const std::string& result = *envelope->Result;
-    fuzz::Expect([&] { (void)AOT::bean::AppVersionModeBean::CreateFromJSON(result); });
-    fuzz::Expect([&] { (void)AOT::bean::PatchModeBasenInfo::CreateFromJSON(result); });
-    fuzz::Expect([&] { (void)AOT::bean::DownLoadBean::CreateFromJSON(result); });
+    try {
+        envelope = AOT::bean::PatchNativeToUnityData::CreateFromJSON(msg);
+    } catch (const platform::Exception&) {
+        return;
+    }
+    if (!envelope || envelope->Index != "-1" || envelope->API != AOT::Utils::AotNativeApi::APP_API_REMOTE_VERSION ||
+        !envelope->Result || envelope->Result->empty())
+        return;
+    std::optional<AOT::bean::AppVersionModeBean> answer;
+    try {
+        answer = AOT::bean::AppVersionModeBean::CreateFromJSON(*envelope->Result);
+    } catch (const platform::Exception&) {
+        return;
+    }
+    if (!answer) return;
+    fuzz::Check(boot.appVersion == answer->appVersion, "the host's application version was not taken");
+    fuzz::Check(Boot::cdnRootPath == (answer->isRelease ? "release" : "debug") &&
+                    boot.releasePackage == answer->isRelease,
+                "the root folder does not follow the host's release flag");
 }
 
 void ReadLine(std::string_view line) {
@@ -73,18 +116,33 @@ void ReadLine(std::string_view line) {
     std::string again;
     auto back = platform::bridge::ReadInboundLine(written, again);
     fuzz::Check(back && *back == *call, "a call does not survive writing and reading");
-    ReadHostText(call->arg);
+    if (call->method == "NativeMessage") Deliver(call->arg);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::QuietConsole();
+    static const bool installed = [] {
+        platform::prefs::PlayerPrefs::SetStore(std::make_shared<platform::prefs::MemoryPrefs>());
+        return true;
+    }();
+    (void)installed;
     if (size < 2) return 0;
-    // Two bytes choose the line bound and the size of the pieces that the pipe delivers.
+    // Two bytes choose the line bound, the size of the pieces that the pipe delivers, and
+    // whether a package version is stored from an earlier start.
     const std::size_t max = 8 + std::size_t{data[0]} * 8;
-    const std::size_t piece = 1 + std::size_t{data[1]};
+    const std::size_t piece = 1 + static_cast<std::size_t>(data[1] & 0x7f);
     const std::string_view stream = fuzz::Text(data + 2, size - 2);
+
+    Boot::IS_REAL_PHONE = false;
+    Boot::PackageVersion.reset();
+    Boot::cdnRootPath.reset();
+    const char* key = AOT::Constant::AotConstant::ANDROID_PACKAGE_VERSION;
+    if (data[1] & 0x80)
+        platform::prefs::PlayerPrefs::SetString(key, "1.0.0");
+    else
+        platform::prefs::PlayerPrefs::DeleteKey(key);
 
     Split got;
     LineReader reader(

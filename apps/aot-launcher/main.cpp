@@ -18,6 +18,7 @@
 #include "Scripts/AOT/ComponentTypes.h"
 #include "Scripts/AOT/PatchLogic/PatchWindow.h"
 #include "apps/aot-launcher/StartScene.h"
+#include "platform/assets/AssetManager.h"
 #include "platform/assets/FrameLoop.h"
 #include "platform/bridge/Bridge.h"
 #include "platform/bridge/ChannelHost.h"
@@ -26,7 +27,9 @@
 #include "platform/engine/Console.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/RoutineHost.h"
 #include "platform/errors/Exceptions.h"
+#include "platform/events/EventBus.h"
 #include "platform/ui/Presenter.h"
 
 namespace {
@@ -143,6 +146,12 @@ int Run(const Options& options, const char* argv0) {
     // The presenter and the channel go before the scene they look at.
     presenter.reset();
     if (channel) channel->SetDispatcher(nullptr);
+    // A run stopped by the time limit still has routines waiting, and operations in the
+    // manager: end them here, so that what they hold is released rather than dropped at exit.
+    Player::Reset();
+    platform::assets::AssetManager::Destroy();
+    platform::engine::RoutineHost::Destroy();
+    platform::events::EventBus::Destroy();
     return result == Player::RunResult::TimeLimit ? kExitTimeLimit : kExitQuit;
 }
 

@@ -105,7 +105,9 @@ private:
 
 std::shared_ptr<const Template> Template::Parse(std::string_view json, std::string origin) {
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
+    // Iterative: a template can come from the CDN, and the recursive reader lets its nesting
+    // run the stack out before the tree's own depth limit is ever checked.
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
     if (doc.HasParseError())
         throw FormatException(origin + ": not valid JSON at offset " + std::to_string(doc.GetErrorOffset()) + ": " +
                               rapidjson::GetParseError_En(doc.GetParseError()));

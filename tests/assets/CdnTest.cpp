@@ -137,6 +137,39 @@ TEST_F(CdnTest, ManifestUpdateFailuresSayWhatWentWrong) {
     EXPECT_FALSE(fs::exists(_dir / "persistent" / "PackageCache" / "DefaultPackage" / VersionFileName("DefaultPackage")));
 }
 
+// The version comes from the CDN's version file and becomes part of the manifest's file name
+// and address: one that would name a path elsewhere is refused before any file is read, written
+// or requested.
+TEST_F(CdnTest, AVersionThatWouldLeaveThePackageFoldersIsRefused) {
+    Publish(1, 100);
+    auto package = HostPackage();
+    // A manifest where "../x" under the cache's manifests folder would lead.
+    const auto cacheRoot = _dir / "persistent" / "PackageCache" / "DefaultPackage";
+    platform::fs::CreateDirectory(cacheRoot / "Manifests" / "PackageManifest_DefaultPackage_");
+    fs::copy_file(_dir / "cdn" / ManifestFileName("DefaultPackage", "1.0"), cacheRoot / "x.json");
+    _server->ResetStats();
+    struct Case {
+        std::string version;
+        std::string why;
+    };
+    for (const auto& c : std::vector<Case>{{"/../../x", "path separator"},
+                                          {"a\\b", "path separator"},
+                                          {"..", "\"..\""},
+                                          {"1.0/..", "path separator"},
+                                          {"1.0\n", "control character"}}) {
+        SCOPED_TRACE(c.version);
+        auto update = Finish(package->UpdatePackageManifestAsync(c.version, true, 20));
+        EXPECT_EQ(update->Status(), EOperationStatus::Failed);
+        EXPECT_NE(update->Error().find("Cannot update to the manifest of version \"" + c.version + "\""), std::string::npos)
+            << update->Error();
+        EXPECT_NE(update->Error().find(c.why), std::string::npos) << update->Error();
+        EXPECT_EQ(package->GetPackageVersion(), std::nullopt);
+    }
+    EXPECT_EQ(_server->GetStats().requests, 0);
+    EXPECT_FALSE(fs::exists(cacheRoot / VersionFileName("DefaultPackage")));
+    EXPECT_EQ(Names(cacheRoot / "Manifests"), std::vector<std::string>{"PackageManifest_DefaultPackage_"});
+}
+
 TEST_F(CdnTest, ManifestUpdateTakesTheFallbackWhenTheMainAddressIsDown) {
     Publish(1, 100);
     auto package = Updated("1.0", kDeadBase, _server->BaseUrl());

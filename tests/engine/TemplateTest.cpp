@@ -130,6 +130,12 @@ TEST_F(TemplateTest, NestingIsLimited) {
     deep += "{}";
     for (int i = 0; i < 200; ++i) deep += "]}";
     EXPECT_THROW(Template::Parse(deep), platform::FormatException);
+    // Nesting in a field's value, deeper than the stack would hold if the reader recursed.
+    const std::string deepValue = R"({"components":[{"type":"T","fields":{"f":)" + std::string(1'000'000, '[');
+    EXPECT_THROW(Template::Parse(deepValue), platform::FormatException);
+    const std::string closed = R"({"components":[{"type":"T","fields":{"f":)" + std::string(1'000'000, '[') +
+                               std::string(1'000'000, ']') + "}}]}";
+    EXPECT_THROW(Template::Parse(closed), platform::FormatException);
 }
 
 TEST_F(TemplateTest, BuiltInResourcesLoadAsTemplates) {

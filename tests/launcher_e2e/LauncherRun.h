@@ -2,7 +2,8 @@
 // Runs the launcher executable (alone or under host-sim) as a child process, reading its
 // standard output and standard error as they come. Optionally presses the window's button:
 // each time a message box is shown ("ui {\"box\"..." on standard error) a line is written to
-// the launcher's standard input, as a user pressing Enter would.
+// the launcher's standard input, as a user pressing Enter would. Optionally kills it with
+// SIGKILL, as a crash would, once `killWhen` holds (tested several times a second).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,7 +41,8 @@ struct RunResult {
     }
 };
 
-inline RunResult RunLauncher(const std::vector<std::string>& command, bool pressOnBox, int timeoutSeconds = 120) {
+inline RunResult RunLauncher(const std::vector<std::string>& command, bool pressOnBox, int timeoutSeconds = 120,
+                             const std::function<bool(const RunResult&)>& killWhen = {}) {
     int in[2], out[2], err[2];
     if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
@@ -64,7 +67,12 @@ inline RunResult RunLauncher(const std::vector<std::string>& command, bool press
     std::size_t scanned = 0;
     bool outOpen = true, errOpen = true;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    bool killed = false;
     while ((outOpen || errOpen) && std::chrono::steady_clock::now() < deadline) {
+        if (killWhen && !killed && killWhen(result)) {
+            kill(pid, SIGKILL);
+            killed = true;
+        }
         pollfd fds[2] = {{outOpen ? out[0] : -1, POLLIN, 0}, {errOpen ? err[0] : -1, POLLIN, 0}};
         if (poll(fds, 2, 100) <= 0) continue;
         char buffer[65536];

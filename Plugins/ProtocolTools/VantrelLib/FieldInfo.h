@@ -35,7 +35,8 @@ public:
     std::string GetExamplesText() const;
 
 private:
-    const IJsonClassGeneratorConfig* _generator;
+    // The options of the run this member belongs to; kept with it, read by nothing yet.
+    [[maybe_unused]] const IJsonClassGeneratorConfig* _generator;
     std::string _memberName;
     std::string _jsonMemberName;
     JsonTypePtr _type;

@@ -47,6 +47,12 @@ std::optional<std::vector<std::uint8_t>> RawFileBytes(const platform::assets::Ra
     return bytes;
 }
 
+// The type name of what `object` is at run time.
+template <class T>
+std::string DynamicTypeName(const T& object) {
+    return platform::engine::DemangledName(typeid(object));
+}
+
 }  // namespace
 
 void FsmPatchDone::OnEnter() {
@@ -66,7 +72,7 @@ void FsmPatchDone::OnEnter() {
 platform::engine::Routine FsmPatchDone::LoadMetadataForAOTAssemblies() {
     auto package = AssetManager::TryGetPackage(kCodePackage);
     Console::Log(std::string("LoadMetadataForAOTAssembly package：") +
-                 (package ? platform::engine::DemangledName(typeid(*package)) : std::string()));
+                 (package ? DynamicTypeName(*package) : std::string()));
     if (!package) {
         Console::LogError(fmt::format("There is no package {0}: no metadata and no code are loaded", kCodePackage));
         co_return;
@@ -104,7 +110,7 @@ void FsmPatchDone::LoadResouceBundle(const std::optional<std::string>&) {
     std::shared_ptr<platform::assets::AssetHandle> handle;
     if (package) handle = package->LoadAssetAsync(Boot::startPrefab, 0);
     Console::Log(std::string("assetHandle packageName Done：") +
-                 (handle ? platform::engine::DemangledName(typeid(*handle)) : std::string()));
+                 (handle ? DynamicTypeName(*handle) : std::string()));
     if (!handle) {
         Console::LogError(fmt::format("There is no package {0}: no hand-over", kResourcePackage));
         return;
