@@ -83,6 +83,11 @@ std::size_t FileStream::ReadFromFile(std::uint8_t* destination, std::size_t coun
 }
 
 std::size_t FileStream::Read(std::span<std::uint8_t> array, std::size_t offset, std::size_t count) {
+    return ReadWith(array, offset, count, nullptr);
+}
+
+std::size_t FileStream::ReadWith(std::span<std::uint8_t> array, std::size_t offset, std::size_t count,
+                                 Transfer transfer) {
     EnsureOpen();
     if (offset > array.size() || count > array.size() - offset)
         throw ArgumentOutOfRangeException(
@@ -96,7 +101,9 @@ std::size_t FileStream::Read(std::span<std::uint8_t> array, std::size_t offset, 
             // A large read goes straight into the caller's array: no copy.
             if (remaining >= kBufferSize) {
                 _bufferStart = _bufferEnd = 0;  // the buffer no longer ends at the file position
-                delivered += ReadFromFile(destination + delivered, remaining);
+                std::size_t got = ReadFromFile(destination + delivered, remaining);
+                if (transfer != nullptr) transfer(destination + delivered, destination + delivered, got);
+                delivered += got;
                 break;
             }
             _bufferStart = _bufferEnd = 0;
@@ -104,7 +111,10 @@ std::size_t FileStream::Read(std::span<std::uint8_t> array, std::size_t offset, 
             if (_bufferEnd == 0) break;
         }
         std::size_t take = std::min(count - delivered, _bufferEnd - _bufferStart);
-        std::memcpy(destination + delivered, _buffer.get() + _bufferStart, take);
+        if (transfer != nullptr)
+            transfer(destination + delivered, _buffer.get() + _bufferStart, take);
+        else
+            std::memcpy(destination + delivered, _buffer.get() + _bufferStart, take);
         _bufferStart += take;
         delivered += take;
     }
