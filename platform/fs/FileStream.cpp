@@ -46,7 +46,7 @@ FileStream::FileStream(const std::filesystem::path& path, FileMode mode, FileAcc
         throw IOException(fmt::format("Cannot open '{}': not a regular file", _name));
     }
     _fd = fd;
-    _buffer = std::make_unique<std::uint8_t[]>(kBufferSize);
+    _buffer = std::make_unique<Buffer>();
 }
 
 FileStream::~FileStream() {
@@ -107,14 +107,14 @@ std::size_t FileStream::ReadWith(std::span<std::uint8_t> array, std::size_t offs
                 break;
             }
             _bufferStart = _bufferEnd = 0;
-            _bufferEnd = ReadFromFile(_buffer.get(), kBufferSize);
+            _bufferEnd = ReadFromFile(_buffer->bytes, kBufferSize);
             if (_bufferEnd == 0) break;
         }
         std::size_t take = std::min(count - delivered, _bufferEnd - _bufferStart);
         if (transfer != nullptr)
-            transfer(destination + delivered, _buffer.get() + _bufferStart, take);
+            transfer(destination + delivered, _buffer->bytes + _bufferStart, take);
         else
-            std::memcpy(destination + delivered, _buffer.get() + _bufferStart, take);
+            std::memcpy(destination + delivered, _buffer->bytes + _bufferStart, take);
         _bufferStart += take;
         delivered += take;
     }

@@ -74,7 +74,12 @@ private:
     FileShare _share;
     int _fd = -1;
     std::int64_t _filePosition = 0;  // of the file descriptor: end of the buffered bytes
-    std::unique_ptr<std::uint8_t[]> _buffer;
+    // Cache-line aligned: reads in whole blocks (the engine reads 1024 bytes) copy out of it
+    // with loads that do not split a cache line.
+    struct alignas(64) Buffer {
+        std::uint8_t bytes[kBufferSize];
+    };
+    std::unique_ptr<Buffer> _buffer;
     std::size_t _bufferStart = 0;  // next unread byte in _buffer
     std::size_t _bufferEnd = 0;
 };
