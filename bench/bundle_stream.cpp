@@ -1,12 +1,14 @@
 // BundleStream against a plain read of the same 64 MiB file, through the engine's 1024-byte
 // buffer and through a large one. The figure that matters is the ratio printed at the end:
-// the unscrambling stream should run at (nearly) the speed of the plain read.
+// the unscrambling stream should run at (nearly) the speed of the plain read. Run it with
+// --benchmark_repetitions=10 for steady figures.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,9 +82,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                _seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        // With --benchmark_repetitions the median stands for the benchmark: single runs of a
+        // 64 MiB read vary by several percent.
+        for (const auto& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                _seconds[name] = run.GetAdjustedRealTime();
+                _median.insert(name);
+            } else if (run.run_type == Run::RT_Iteration && !_median.count(name))
+                _seconds[name] = run.GetAdjustedRealTime();
+        }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
@@ -100,6 +110,7 @@ public:
 
 private:
     std::map<std::string, double> _seconds;
+    std::set<std::string> _median;
 };
 
 }  // namespace

@@ -46,7 +46,7 @@ FileStream::FileStream(const std::filesystem::path& path, FileMode mode, FileAcc
         throw IOException(fmt::format("Cannot open '{}': not a regular file", _name));
     }
     _fd = fd;
-    _buffer = std::make_unique<std::uint8_t[]>(kBufferSize);
+    _buffer = std::make_unique<Buffer>();
 }
 
 FileStream::~FileStream() {
@@ -83,6 +83,11 @@ std::size_t FileStream::ReadFromFile(std::uint8_t* destination, std::size_t coun
 }
 
 std::size_t FileStream::Read(std::span<std::uint8_t> array, std::size_t offset, std::size_t count) {
+    return ReadWith(array, offset, count, nullptr);
+}
+
+std::size_t FileStream::ReadWith(std::span<std::uint8_t> array, std::size_t offset, std::size_t count,
+                                 Transfer transfer) {
     EnsureOpen();
     if (offset > array.size() || count > array.size() - offset)
         throw ArgumentOutOfRangeException(
@@ -96,15 +101,20 @@ std::size_t FileStream::Read(std::span<std::uint8_t> array, std::size_t offset, 
             // A large read goes straight into the caller's array: no copy.
             if (remaining >= kBufferSize) {
                 _bufferStart = _bufferEnd = 0;  // the buffer no longer ends at the file position
-                delivered += ReadFromFile(destination + delivered, remaining);
+                std::size_t got = ReadFromFile(destination + delivered, remaining);
+                if (transfer != nullptr) transfer(destination + delivered, destination + delivered, got);
+                delivered += got;
                 break;
             }
             _bufferStart = _bufferEnd = 0;
-            _bufferEnd = ReadFromFile(_buffer.get(), kBufferSize);
+            _bufferEnd = ReadFromFile(_buffer->bytes, kBufferSize);
             if (_bufferEnd == 0) break;
         }
         std::size_t take = std::min(count - delivered, _bufferEnd - _bufferStart);
-        std::memcpy(destination + delivered, _buffer.get() + _bufferStart, take);
+        if (transfer != nullptr)
+            transfer(destination + delivered, _buffer->bytes + _bufferStart, take);
+        else
+            std::memcpy(destination + delivered, _buffer->bytes + _bufferStart, take);
         _bufferStart += take;
         delivered += take;
     }

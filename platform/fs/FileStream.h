@@ -2,8 +2,9 @@
 // A read-only file stream: opened by path with an open mode, an access and a sharing mode;
 // reads into a byte array, seeks, tells its length and position, closes. Small reads are
 // served from an internal buffer (as a platform file stream does), large ones go straight
-// to the file. Read is virtual so that a derived stream can transform what it delivers;
-// ReadByte goes through it too.
+// to the file. Read is virtual so that a derived stream can transform what it delivers
+// (ReadByte goes through it too); ReadWith lets it do so while the bytes are moved, in the
+// same pass.
 //
 // POSIX has no mandatory sharing modes: FileShare is checked and kept, and any number of
 // readers may open the same file.
@@ -56,6 +57,13 @@ public:
     const std::string& Name() const { return _name; }
     FileShare Share() const { return _share; }
 
+protected:
+    // Moves `count` delivered bytes to `destination`, transforming them on the way. `source`
+    // is the stream's buffer, or `destination` itself for bytes read straight from the file.
+    using Transfer = void (*)(std::uint8_t* destination, const std::uint8_t* source, std::size_t count);
+    // The array read, with `transfer` in place of the plain copy.
+    std::size_t ReadWith(std::span<std::uint8_t> array, std::size_t offset, std::size_t count, Transfer transfer);
+
 private:
     void EnsureOpen() const;
     std::size_t ReadFromFile(std::uint8_t* destination, std::size_t count);
@@ -66,7 +74,12 @@ private:
     FileShare _share;
     int _fd = -1;
     std::int64_t _filePosition = 0;  // of the file descriptor: end of the buffered bytes
-    std::unique_ptr<std::uint8_t[]> _buffer;
+    // Cache-line aligned: reads in whole blocks (the engine reads 1024 bytes) copy out of it
+    // with loads that do not split a cache line.
+    struct alignas(64) Buffer {
+        std::uint8_t bytes[kBufferSize];
+    };
+    std::unique_ptr<Buffer> _buffer;
     std::size_t _bufferStart = 0;  // next unread byte in _buffer
     std::size_t _bufferEnd = 0;
 };

@@ -110,6 +110,50 @@ TEST_F(BundleStreamTest, LargeReadGoesStraightIntoTheArray) {
     EXPECT_TRUE(std::equal(_plain.begin(), _plain.end(), array.begin() + 100));
 }
 
+// The base stream unscrambles while it copies out of its 64 KiB buffer, and in place for
+// reads that go straight to the file. Each step starts at a different place relative to that
+// buffer; going back inside it must give the plain bytes again (the buffer keeps the stored
+// bytes). Guard bytes around the delivered range must stay as they were.
+TEST_F(BundleStreamTest, ReadsAcrossTheBaseBufferDeliverPlainBytesOnly) {
+    constexpr std::size_t kBuffer = 64 * 1024;
+    const auto size = static_cast<std::int64_t>(_plain.size());
+    struct Step {
+        const char* what;
+        std::int64_t seek;  // -1: read on from the current position
+        std::size_t count;
+    };
+    const Step steps[] = {
+        {"all but the last byte of a buffer", -1, kBuffer - 1},
+        {"straddles the buffer end", -1, 2},
+        {"ends exactly at the buffer end", -1, kBuffer - 1},
+        {"straight from the file", -1, kBuffer + 5},
+        {"refills near the end", -1, 10},
+        {"back inside the buffered bytes", 3 * kBuffer + 8, 20},
+        {"buffer rest, then a short refill", -1, 70000},
+        {"straight from the file after a seek", 3, kBuffer * 2},
+        {"one byte to fill the buffer", 7, 1},
+        {"buffer rest, then a large straight read", -1, (kBuffer - 1) + kBuffer + 7},
+        {"short read at the end", size - 3, 10},
+        {"end of file", -1, 10},
+    };
+    constexpr std::size_t kFront = 13, kBack = 29;
+    BundleStream stream(_path, FileMode::Open);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.seek >= 0) stream.Seek(step.seek, SeekOrigin::Begin);
+        const std::int64_t position = stream.Position();
+        std::vector<std::uint8_t> array(kFront + step.count + kBack, 0xEE);
+        const std::size_t n = stream.Read(array, kFront, step.count);
+        const std::size_t expected =
+            static_cast<std::size_t>(std::clamp<std::int64_t>(size - position, 0, step.count));
+        ASSERT_EQ(n, expected);
+        EXPECT_TRUE(std::equal(array.begin() + kFront, array.begin() + kFront + n, _plain.begin() + position));
+        EXPECT_TRUE(std::all_of(array.begin(), array.begin() + kFront, [](auto b) { return b == 0xEE; }));
+        EXPECT_TRUE(std::all_of(array.begin() + kFront + n, array.end(), [](auto b) { return b == 0xEE; }));
+        EXPECT_EQ(stream.Position(), position + static_cast<std::int64_t>(n));
+    }
+}
+
 TEST_F(BundleStreamTest, SingleBytesAreUnscrambledToo) {
     BundleStream stream(_path, FileMode::Open);
     stream.Seek(7, SeekOrigin::Begin);

@@ -9,19 +9,19 @@ BundleStream::BundleStream(const std::filesystem::path& path, platform::fs::File
 
 namespace {
 
-// A plain byte loop: the compiler turns it into vector instructions. On x86-64 it is built
-// once per vector width and the widest one the machine has is chosen at load time.
+// A plain byte loop, fused with the copy out of the base stream's buffer; `source` may be
+// `destination` itself. The compiler turns it into vector instructions (its overlap check lets
+// the in-place case through). On x86-64 it is built once per vector width and the widest one
+// the machine has is chosen at load time.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #endif
-void Unscramble(std::uint8_t* bytes, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) bytes[i] ^= BundleStream::KEY;
+void Unscramble(std::uint8_t* destination, const std::uint8_t* source, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) destination[i] = source[i] ^ BundleStream::KEY;
 }
 
 }  // namespace
 
 std::size_t BundleStream::Read(std::span<std::uint8_t> array, std::size_t offset, std::size_t count) {
-    const std::size_t delivered = FileStream::Read(array, offset, count);
-    Unscramble(array.data() + offset, delivered);
-    return delivered;
+    return ReadWith(array, offset, count, &Unscramble);
 }
