@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "Plugins/ProtocolTools/VantrelLib/JsonClassGenerator.h"
 #include "apps/jsonclassgen/Languages.h"
 #include "platform/errors/Exceptions.h"
@@ -27,10 +29,13 @@ std::string ReadSample(const std::string& path) {
     std::string text;
     std::FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
     if (!file) throw platform::Exception("Could not open the sample file " + path + ": " + std::strerror(errno));
-    // Large samples are read in big blocks straight into the text.
+    // Read straight into the text: a file's size is known up front (one more byte shows the
+    // end), so a large sample is neither copied nor grown step by step; a pipe grows in blocks.
+    struct stat info {};
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) text.resize(static_cast<size_t>(info.st_size) + 1);
     size_t size = 0;
     for (;;) {
-        if (text.size() - size < (1u << 20)) text.resize(std::max<size_t>(text.size() * 2, 1u << 20));
+        if (size == text.size()) text.resize(std::max<size_t>(text.size() * 2, 1u << 20));
         const size_t got = std::fread(text.data() + size, 1, text.size() - size, file);
         size += got;
         if (got == 0) break;
