@@ -30,6 +30,7 @@
 #include "platform/engine/RoutineHost.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/events/EventBus.h"
+#include "platform/text/OneLine.h"
 #include "platform/ui/Presenter.h"
 
 namespace {
@@ -51,14 +52,7 @@ void WriteEntry(LogLevel level, std::string_view message) {
     std::string line = "[";
     line += platform::engine::LogLevelName(level);
     line += "] ";
-    for (char c : message) {
-        if (c == '\n')
-            line += "\\n";
-        else if (c == '\r')
-            line += "\\r";
-        else
-            line += c;
-    }
+    line += platform::text::OneLine(message);
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);

@@ -15,6 +15,7 @@
 
 #include "platform/bridge/ChannelMessages.h"
 #include "platform/bridge/LineReader.h"
+#include "platform/text/OneLine.h"
 #include "tools/host-sim/HostSession.h"
 #include "tools/host-sim/LauncherProcess.h"
 
@@ -24,16 +25,7 @@ using namespace platform::bridge;
 
 // One report line on standard output; line breaks inside are shown escaped.
 void Report(const std::string& prefix, const std::string& text) {
-    std::string line = prefix;
-    for (char c : text) {
-        if (c == '\n')
-            line += "\\n";
-        else if (c == '\r')
-            line += "\\r";
-        else
-            line += c;
-    }
-    line += '\n';
+    std::string line = prefix + platform::text::OneLine(text) + '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
 }
