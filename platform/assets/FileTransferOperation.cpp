@@ -77,6 +77,7 @@ void FileTransferOperation::Completed(std::size_t index, bool succeeded, const s
     if (_active.erase(index) == 0 && _checking.erase(index) == 0) return;
     _activeBytes[index] = 0;
     if (succeeded) {
+        _context->verifier.Remember(_files[index]);  // checked on its way in
         ++_doneCount;
         _doneBytes += _files[index].FileSize;
     } else if (++_attempts[index] <= _failedTryAgain) {

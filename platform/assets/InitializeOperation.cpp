@@ -102,6 +102,7 @@ void InitializeOperation::Run() {
                 return;
             }
             c.manifest = ReadCachedActiveManifest(c, error);
+            c.manifestFromCache = c.manifest != nullptr;
             std::error_code ec;
             if (!c.manifest && stdfs::exists(c.cache.root / VersionFileName(c.name), ec))
                 engine::Console::LogWarning("Package \"" + c.name + "\": the cached manifest is not used: " + error);

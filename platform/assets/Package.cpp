@@ -7,9 +7,32 @@
 #include "platform/assets/ResourceDownloader.h"
 #include "platform/assets/ResourceImporter.h"
 #include "platform/assets/UpdateManifestOperation.h"
+#include "platform/assets/FileNames.h"
+#include "platform/engine/Console.h"
 #include "platform/errors/Exceptions.h"
 
 namespace platform::assets {
+
+namespace {
+
+// A download that fails on a manifest read from the cache may fail because that manifest was
+// damaged in a way that still parses (a digit of a size or CRC changed), and then every later
+// start would fail alike. The cached manifest is only a copy of the CDN's: it is dropped, and
+// the next manifest update fetches it again.
+void ForgetCachedManifestOnFailure(DownloaderOperation& downloader, const std::shared_ptr<PackageContext>& context) {
+    std::weak_ptr<PackageContext> weak = context;
+    auto version = context->manifest->PackageVersion;
+    downloader.AddCompleted([weak, version](AsyncOperationBase& operation) {
+        auto c = weak.lock();
+        if (!c || c->destroyed || operation.Status() != EOperationStatus::Failed) return;
+        std::error_code ec;
+        if (!std::filesystem::remove(c->cache.Manifests() / ManifestFileName(c->name, version), ec) || ec) return;
+        engine::Console::LogWarning("Package \"" + c->name + "\": the download failed with the cached manifest of version \"" +
+                                    version + "\": it is dropped and fetched again at the next manifest update");
+    });
+}
+
+}  // namespace
 
 Package::Package(std::string name) : _name(std::move(name)) {}
 
@@ -99,11 +122,19 @@ std::shared_ptr<DownloaderOperation> Package::CreateResourceDownloader(int downl
         none->name = _name;
         return ResourceDownloader::Failing(none, "Package \"" + _name + "\" has no active manifest");
     }
-    std::vector<ManifestFile> missing;
+    // What is cached is decided here, so every cached file of the manifest is checked here,
+    // once: damaged ones are removed and so join the files to download.
+    std::vector<const ManifestFile*> cached;
     for (const auto& file : context->manifest->Files)
-        if (!context->IsBuiltin(file) && !context->IsCached(file)) missing.push_back(file);
-    return std::make_shared<ResourceDownloader>(context, std::move(missing), downloadingMaxNumber, failedTryAgain,
-                                                timeoutSeconds);
+        if (!context->IsBuiltin(file)) cached.push_back(&file);
+    if (context->UsesCache()) context->verifier.CheckAll(_name, context->cache.Files(), cached);
+    std::vector<ManifestFile> missing;
+    for (const auto* file : cached)
+        if (!context->IsCached(*file)) missing.push_back(*file);
+    auto downloader = std::make_shared<ResourceDownloader>(context, std::move(missing), downloadingMaxNumber,
+                                                           failedTryAgain, timeoutSeconds);
+    if (context->manifestFromCache && downloader->TotalDownloadCount() > 0) ForgetCachedManifestOnFailure(*downloader, context);
+    return downloader;
 }
 
 std::shared_ptr<DownloaderOperation> Package::CreateResourceImporter(const std::vector<std::string>& fileUrls,

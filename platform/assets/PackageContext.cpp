@@ -25,10 +25,7 @@ CacheLayout CacheOf(const std::string& packageName) {
 }
 
 bool PackageContext::IsCached(const ManifestFile& file) const {
-    if (!UsesCache()) return false;
-    std::error_code ec;
-    auto size = fs::file_size(cache.File(file.FileName), ec);
-    return !ec && static_cast<std::int64_t>(size) == file.FileSize;
+    return UsesCache() && verifier.Check(name, cache.Files(), file) == CachedState::Sound;
 }
 
 fs::path PackageContext::BuiltinPath(const ManifestFile& file) const {
@@ -52,7 +49,16 @@ bool PackageContext::IsBuiltin(const ManifestFile& file) const {
 
 std::optional<fs::path> PackageContext::Locate(const ManifestFile& file, std::string& error) const {
     if (IsBuiltin(file)) return BuiltinPath(file);
-    if (IsCached(file)) return cache.File(file.FileName);
+    if (UsesCache()) {
+        switch (verifier.Check(name, cache.Files(), file)) {
+            case CachedState::Sound: return cache.File(file.FileName);
+            case CachedState::Damaged:
+                error = "The cached file \"" + file.FileName + "\" of package \"" + name +
+                        "\" was damaged and is removed: the next download fetches it again";
+                return std::nullopt;
+            case CachedState::Missing: break;
+        }
+    }
     error = "The file \"" + file.FileName + "\" of package \"" + name + "\" is not downloaded";
     return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/assets/CacheVerifier.h"
 #include "platform/assets/InitializeParameters.h"
 #include "platform/assets/PackageManifest.h"
 #include "platform/bundle/Bundle.h"
@@ -48,13 +49,17 @@ struct PackageContext {
     std::shared_ptr<IRemoteServices> remote;
     std::shared_ptr<IBuildinQueryServices> query;
     std::shared_ptr<const PackageManifest> manifest;  // the active one
+    // The active manifest was read from the cache's Manifests/ folder (not fetched or built in).
+    bool manifestFromCache = false;
     std::filesystem::path simulateManifestPath;
     CacheLayout cache;
     std::map<std::string, LoadedBundle> bundles;  // by file name
+    mutable CacheVerifier verifier;  // cached files checked in this initialisation
     bool destroyed = false;
 
     bool UsesCache() const { return mode == EPlayMode::HostPlayMode || mode == EPlayMode::WebPlayMode; }
-    // Present in the cache with the manifest's size (files enter it only after their check).
+    // Present in the cache with the manifest's size and CRC32, checked once per
+    // initialisation; a damaged file is removed (with a warning) and counts as missing.
     bool IsCached(const ManifestFile& file) const;
     // Shipped with the application: every file offline and in simulation; in host mode what
     // the query service says (and the file is there); never in web mode.

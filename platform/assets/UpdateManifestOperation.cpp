@@ -2,6 +2,7 @@
 
 #include "platform/assets/FileNames.h"
 #include "platform/assets/InitializeOperation.h"
+#include "platform/engine/Console.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/fs/Files.h"
 
@@ -78,13 +79,19 @@ bool UpdateManifestOperation::FromCache() {
     std::error_code ec;
     if (stdfs::is_regular_file(c.cache.Manifests() / name, ec)) {
         if (auto manifest = ReadManifestFile(c.cache.Manifests() / name, c.name, *_version, error)) {
+            c.manifestFromCache = true;
             Activate(std::move(manifest), nullptr);
             return true;
         }
+        // Damaged on disk: a fresh copy replaces it.
+        stdfs::remove(c.cache.Manifests() / name, ec);
+        engine::Console::LogWarning("Package \"" + c.name + "\": the cached manifest is damaged and removed, it is fetched again: " +
+                                    error);
     }
     if (c.mode == EPlayMode::HostPlayMode && stdfs::is_regular_file(BuiltinFolder(c.name) / name, ec)) {
         if (auto manifest = ReadManifestFile(BuiltinFolder(c.name) / name, c.name, *_version, error)) {
             auto text = fs::ReadAllText(BuiltinFolder(c.name) / name);
+            c.manifestFromCache = false;
             Activate(std::move(manifest), &text);
             return true;
         }
@@ -118,6 +125,7 @@ void UpdateManifestOperation::Received() {
         try {
             auto manifest = std::make_shared<const PackageManifest>(
                 PackageManifest::Parse(request->Text(), _context->name, *_version));
+            _context->manifestFromCache = false;
             Activate(std::move(manifest), &request->Text());
             return;
         } catch (const FormatException& e) {
