@@ -1,8 +1,8 @@
 // The launcher executable against a CDN that misbehaves: each package file and each manifest of
 // a start cut, stalled, corrupted, or answered with 404 or 500; faults on the version file; a
-// crash in the middle of a download. The launcher reports what failed to the host, keeps
-// running, keeps what it has cached, and completes once the files come right. Every test has
-// folders of its own; stalls are short.
+// crash in the middle of a download; a cache that the disk damaged after the files entered it.
+// The launcher reports what failed to the host, keeps running, keeps what it has cached, and
+// completes once the files come right. Every test has folders of its own; stalls are short.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -317,6 +317,135 @@ TEST_F(LauncherFaults, AKillDuringADownloadLeavesACacheTheNextStartCompletesFrom
     EXPECT_EQ(cdn->RequestsFor(largest), 2);
     // The broken transfer left nothing behind.
     EXPECT_TRUE(fs::is_empty(cache / "Temp"));
+}
+
+// --- A cache that the disk damaged --------------------------------------------------------
+
+// Same size, other bytes, as flash or disk corruption leaves a file.
+void Damage(const fs::path& path) {
+    auto bytes = testsupport::ReadFile(path);
+    ASSERT_FALSE(bytes.empty()) << path;
+    for (auto& byte : bytes) byte = static_cast<char>(~static_cast<unsigned char>(byte));
+    testsupport::WriteFile(path, bytes);
+}
+
+struct CacheDamage {
+    const char* name;
+    const char* package;
+    // The damaged file: relative to the package's cache folder.
+    std::string (*target)(const platform::assets::PackageManifest& manifest);
+    // Requests of its name in the start after the damage: a damaged package file or manifest
+    // is fetched again; the version file is fetched by every start.
+    int requests;
+    // What the start's console says of it.
+    const char* warning;
+};
+
+std::string CachedFileOf(const platform::assets::PackageManifest& manifest, const char* location) {
+    const auto* file = manifest.FileOfAsset(location);
+    return file ? "Files/" + file->FileName : std::string("no such asset");
+}
+
+const CacheDamage kCacheDamages[] = {
+    {"CodeLibrary", "DefaultPackage", [](const auto& m) { return CachedFileOf(m, "HotUpdate.dll"); }, 1,
+     "is damaged (CRC32 "},
+    {"RawFile", "DefaultPackage", [](const auto& m) { return CachedFileOf(m, "mscorlib.dll"); }, 1,
+     "is damaged (CRC32 "},
+    {"EncryptedBundle", "ResourcePackage", [](const auto& m) { return CachedFileOf(m, "HotUpdatePrefab"); }, 1,
+     "is damaged (CRC32 "},
+    {"CodeManifest", "DefaultPackage",
+     [](const auto&) { return "Manifests/" + platform::assets::ManifestFileName("DefaultPackage", kVersion); }, 1,
+     "the cached manifest is damaged"},
+    {"ResourceManifest", "ResourcePackage",
+     [](const auto&) { return "Manifests/" + platform::assets::ManifestFileName("ResourcePackage", kVersion); }, 1,
+     "the cached manifest is damaged"},
+    {"VersionFile", "DefaultPackage",
+     [](const auto&) { return platform::assets::VersionFileName("DefaultPackage"); }, 1,
+     "the cached manifest is not used"},
+};
+
+void PrintTo(const CacheDamage& damage, std::ostream* os) { *os << damage.name; }
+
+class DamagedCache : public LauncherFaults, public ::testing::WithParamInterface<CacheDamage> {
+protected:
+    fs::path CacheOf(const std::string& package) const { return dirs / "persistent" / "PackageCache" / package; }
+    // Every file of both packages matches the CDN's manifest, and the manifests and the active
+    // versions are the CDN's.
+    void ExpectCacheAsPublished() {
+        ExpectCachesSound(true);
+        for (const char* package : kPackages) {
+            const auto manifest = platform::assets::ManifestFileName(package, kVersion);
+            EXPECT_EQ(testsupport::ReadFile(CacheOf(package) / "Manifests" / manifest), testsupport::ReadFile(Folder() / manifest))
+                << package;
+            EXPECT_EQ(testsupport::ReadFile(CacheOf(package) / platform::assets::VersionFileName(package)), kVersion)
+                << package;
+        }
+    }
+};
+
+// Each cached kind in turn, damaged after a complete start: the next start says so, fetches
+// again what it must (nothing else) and hands over, with the cache as published.
+TEST_P(DamagedCache, TheNextStartReportsItRepairsItAndHandsOver) {
+    const CacheDamage& damage = GetParam();
+    auto first = Start();
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_TRUE(HandedOver(first));
+    const auto target = damage.target(Manifest(damage.package));
+    ASSERT_TRUE(fs::is_regular_file(CacheOf(damage.package) / target)) << target;
+    Damage(CacheOf(damage.package) / target);
+
+    cdn->ResetStats();
+    auto second = Start();
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_TRUE(HandedOver(second));
+    EXPECT_NE(second.err.find(damage.warning), std::string::npos) << second.err;
+    auto received = Received(second);
+    EXPECT_EQ(CountStep(received, 6) + CountStep(received, 7), 0u) << ::testing::PrintToString(received);
+    const auto fetched = fs::path(target).filename().string();
+    EXPECT_EQ(cdn->RequestsFor(fetched), damage.requests);
+    for (const auto& file : PackageFiles()) {
+        if (file != fetched) {
+            EXPECT_EQ(cdn->RequestsFor(file), 0) << file << " was fetched again";
+        }
+    }
+    ExpectCacheAsPublished();
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedCache, ::testing::ValuesIn(kCacheDamages),
+                         [](const ::testing::TestParamInfo<CacheDamage>& info) { return std::string(info.param.name); });
+
+// A damaged manifest that still reads: one CRC digit changed. The start that meets it takes
+// the file it lists as damaged, fetches it, finds the CDN's bytes do not match either, and
+// reports the download failed at each retry; it drops that manifest, so the start after it
+// fetches the manifest again and completes.
+TEST_F(DamagedCache, AManifestThatStillReadsButLiesCostsOneStart) {
+    auto first = Start();
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const auto manifestPath = CacheOf("DefaultPackage") / "Manifests" /
+                              platform::assets::ManifestFileName("DefaultPackage", kVersion);
+    const auto published = Manifest("DefaultPackage");
+    const auto* library = published.FileOfAsset("mscorlib.dll");
+    ASSERT_NE(library, nullptr);
+    const std::string crc = library->FileCRC32;
+    auto text = testsupport::ReadFile(manifestPath);
+    const std::string member = "\"FileCRC32\": \"" + crc + "\"";
+    auto at = text.find(member);
+    ASSERT_NE(at, std::string::npos) << text;
+    char& digit = text[at + member.size() - 2];
+    digit = digit == '0' ? '1' : '0';
+    testsupport::WriteFile(manifestPath, text);
+
+    auto second = Start("6");
+    EXPECT_EQ(second.exitCode, 3) << second.err;
+    EXPECT_FALSE(HandedOver(second));
+    EXPECT_GE(Count(Received(second), "app.api.download.status 7 " + library->FileName), 1u);
+    EXPECT_NE(second.err.find("it is dropped and fetched again"), std::string::npos) << second.err;
+    EXPECT_FALSE(fs::exists(manifestPath));
+
+    auto third = Start();
+    ASSERT_EQ(third.exitCode, 0) << third.err;
+    EXPECT_TRUE(HandedOver(third));
+    ExpectCacheAsPublished();
 }
 
 }  // namespace
