@@ -413,5 +413,91 @@ TEST_F(CdnTest, WebModeDownloadsIntoTheCacheAndLoadsFromIt) {
     EXPECT_EQ(handle->GetRawFileText(), testsupport::PatternBytes(1000, 2));
 }
 
+// Same size, other bytes, as flash or disk corruption leaves a file.
+void Damage(const fs::path& path) {
+    auto bytes = testsupport::ReadFile(path);
+    for (auto& byte : bytes) byte = static_cast<char>(byte ^ 0x5a);
+    testsupport::WriteFile(path, bytes);
+}
+
+class DamagedCacheTest : public CdnTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    // A new start: the manager forgets what it checked.
+    std::shared_ptr<AssetPackage> Restart() {
+        AssetManager::Destroy();
+        AssetManager::Initialize();
+        return Updated();
+    }
+};
+
+// A cached file damaged after it entered the cache is checked before its first use in a start:
+// a load meeting it fails and removes it (never reading it), and the downloader fetches it.
+TEST_P(DamagedCacheTest, ALoadNeverUsesADamagedFileAndTheDownloaderFetchesItAgain) {
+    const std::string pipeline = GetParam();
+    const bool raw = pipeline == "RawFileBuildPipeline";
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < 3; ++i)
+        files["file" + std::to_string(i) + ".json"] = "{\"name\":\"Object" + std::to_string(i) + "\",\"components\":[]}";
+    auto manifest = Build("DefaultPackage", pipeline, "1.0", files, _dir / "cdn");
+    Record record;
+    Run(Updated()->CreateResourceDownloader(10, 0, 10), record);
+    ASSERT_EQ(record.overs, std::vector<bool>{true});
+
+    auto package = Restart();
+    const std::string location = raw ? "file1.json" : "file1";
+    const auto damaged = manifest.FileOfAsset(location)->FileName;
+    Damage(CacheFiles("DefaultPackage") / damaged);
+    auto load = [&]() -> std::shared_ptr<HandleBase> {
+        std::shared_ptr<HandleBase> handle;
+        if (raw)
+            handle = package->LoadRawFileAsync(location);
+        else
+            handle = package->LoadAssetAsync(location);
+        EXPECT_TRUE(RunUntil([&] { return handle->IsDone(); }));
+        return handle;
+    };
+    auto first = load();
+    EXPECT_EQ(first->Status(), EOperationStatus::Failed);
+    EXPECT_NE(first->LastError().find("was damaged and is removed"), std::string::npos) << first->LastError();
+    EXPECT_FALSE(fs::exists(CacheFiles("DefaultPackage") / damaged));
+    auto warnings = _console.Messages(platform::engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(damaged + " is damaged (CRC32 "), std::string::npos) << warnings[0];
+
+    auto downloader = package->CreateResourceDownloader(10, 0, 10);
+    EXPECT_EQ(downloader->TotalDownloadCount(), 1);
+    Record again;
+    Run(downloader, again);
+    EXPECT_EQ(again.started, std::vector<std::string>{damaged});
+    EXPECT_EQ(load()->Status(), EOperationStatus::Succeeded);
+    ExpectCacheSound(manifest);
+    EXPECT_EQ(Names(CacheFiles("DefaultPackage")).size(), manifest.Files.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedCacheTest, ::testing::Values("RawFileBuildPipeline", "BuiltinBuildPipeline"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The importer judges the cache the same way: a damaged cached file is imported again from the
+// host's copy, and the downloader then finds nothing to fetch.
+TEST_F(DamagedCacheTest, ADamagedCachedFileIsImportedAgainFromTheHost) {
+    auto manifest = Publish(2, 5000);
+    Record record;
+    Run(Updated()->CreateResourceDownloader(10, 0, 10), record);
+    auto package = Restart();
+    const auto& file = manifest.Files[0];
+    Damage(CacheFiles("DefaultPackage") / file.FileName);
+    auto host = _dir / "host" / "DefaultPackage";
+    platform::fs::CreateDirectory(host);
+    fs::copy_file(_dir / "cdn" / file.FileName, host / file.FileName);
+
+    auto importer = package->CreateResourceImporter({"file:///" + (host / file.FileName).string()}, 6, 1);
+    EXPECT_EQ(importer->TotalDownloadCount(), 1);
+    Record imported;
+    Run(importer, imported);
+    EXPECT_EQ(importer->Status(), EOperationStatus::Succeeded) << importer->Error();
+    EXPECT_EQ(package->CreateResourceDownloader(10, 0, 10)->TotalDownloadCount(), 0);
+    ExpectCacheSound(manifest);
+}
+
 }  // namespace
 }  // namespace assetstest
