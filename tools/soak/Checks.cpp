@@ -18,6 +18,22 @@ std::vector<std::string> Lines(const std::string& text) {
 
 }  // namespace
 
+// "#3 0x55.. in Name /path/to/file.cpp:25" as "Name file.cpp:25", the path from the project's
+// folders on.
+// Empty for a frame outside the project's code.
+std::string Frame(const std::string& line) {
+    auto in = line.find(" in ");
+    std::string frame = in == std::string::npos ? line : line.substr(in + 4);
+    for (const char* root : {"/Scripts/", "/platform/", "/apps/", "/tools/", "/examples/", "/Plugins/"}) {
+        auto at = frame.find(root);
+        if (at == std::string::npos) continue;
+        auto space = frame.rfind(' ', at);
+        if (space == std::string::npos) return {};
+        return frame.substr(0, space + 1) + frame.substr(at + 1);
+    }
+    return {};
+}
+
 std::optional<std::string> SanitizerReport(const std::string& console) {
     static const char* const kHeadlines[] = {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                                              "WARNING: AddressSanitizer", "ERROR: UndefinedBehaviorSanitizer"};
@@ -26,19 +42,24 @@ std::optional<std::string> SanitizerReport(const std::string& console) {
         bool headline = false;
         for (const char* h : kHeadlines) headline = headline || lines[i].find(h) != std::string::npos;
         if (!headline) continue;
+        // The kind first ("heap-use-after-free"), then the first frames of each stack: the
+        // access, where the memory was freed, where it was allocated.
         std::string report = lines[i];
-        // The frames of the first stacks (access, then where it was freed), briefly.
+        if (auto at = report.find("Sanitizer: "); at != std::string::npos) report = report.substr(at + 11);
+        if (auto at = report.find(" on address"); at != std::string::npos) report.erase(at);
         int frames = 0;
-        for (std::size_t j = i + 1; j < lines.size() && frames < 14; ++j) {
+        for (std::size_t j = i + 1; j < lines.size(); ++j) {
             const auto& line = lines[j];
-            auto at = line.find_first_not_of(' ');
-            bool frame = at != std::string::npos && line[at] == '#';
-            bool header = line.find(" by thread ") != std::string::npos || line.find("previously allocated") != std::string::npos;
-            if (frame || header) {
-                report += "\n    " + line.substr(at == std::string::npos ? 0 : at);
-                frames += frame;
-            }
             if (line.rfind("SUMMARY:", 0) == 0) break;
+            auto at = line.find_first_not_of(' ');
+            if (at == std::string::npos) continue;
+            if (line[at] == '#') {
+                if (line.compare(at, 3, "#0 ") == 0) frames = 0;
+                auto frame = Frame(line);
+                if (!frame.empty() && frames++ < 5) report += "\n      " + frame;
+            } else if (line.find(" by thread ") != std::string::npos || line.find("allocated by") != std::string::npos) {
+                report += "\n    " + line.substr(at);
+            }
         }
         return report;
     }

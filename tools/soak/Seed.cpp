@@ -155,10 +155,13 @@ SeedResult RunSeed(std::uint64_t seed, const Tools& tools, const Content& conten
 
         auto problem = Judge(start, result, CacheProblems(work / "persistent", content, start.clean));
         if (!problem.empty()) {
-            seedResult.summary = "start " + std::to_string(i + 1) + " of " + std::to_string(plan.starts.size()) + ": " +
-                                 problem.substr(0, problem.find('\n'));
+            // The headline and, for a sanitizer report, its first frame.
+            auto firstLines = problem.substr(0, problem.find('\n', problem.find('\n') + 1));
+            auto at = firstLines.find('\n');
+            if (at != std::string::npos) firstLines.replace(at, firstLines.find_first_not_of(' ', at + 1) - at, " in ");
+            seedResult.summary = "start " + std::to_string(i + 1) + " of " + std::to_string(plan.starts.size()) + ": " + firstLines;
             seedResult.details = problem + "\nplan:\n" + plan.Describe() + "console (last lines, all in " +
-                                 (work / (name + ".console.log")).string() + "):\n" + Tail(result.console, 25) +
+                                 (work / (name + ".console.log")).string() + "):\n" + Tail(result.console.substr(0, result.console.find("==ERROR")), 25) +
                                  "\nhost (last lines):\n" + Tail(hostLog, 12);
             return seedResult;
         }

@@ -3,7 +3,7 @@
 // must reach the hand-over with every cached file matching its manifest. Each seed is printed
 // with its outcome; a failing one is replayed with --seed N.
 //
-//   soak [--build DIR] [--seconds S | --seed N...] [--jobs J] [--work DIR] [--report-only] [--keep]
+//   soak [--build DIR] [--seconds S | --seed N...] [--jobs J] [--work DIR] [--report-only] [--keep] [--plan]
 //
 // Exit code: 0 when every seed passed (or --report-only), 1 when one failed, 2 for bad use.
 #include <CLI/CLI.hpp>
@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "tools/soak/Content.h"
+#include "tools/soak/Plan.h"
 #include "tools/soak/Seed.h"
 
 namespace {
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     std::string work;
     bool reportOnly = false;
     bool keep = false;
+    bool planOnly = false;
     app.add_option("--build", build, "Build folder with the launcher, the tools and the demo content")->capture_default_str();
     app.add_option("--seed", seeds, "Play these seeds (instead of random ones)");
     app.add_option("--seconds", seconds, "Random seeds are begun for this long")->capture_default_str();
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
     app.add_option("--work", work, "Folder for the seeds' files (default: a new temporary one)");
     app.add_flag("--report-only", reportOnly, "Exit 0 even when a seed failed");
     app.add_flag("--keep", keep, "Keep the files of passed seeds too");
+    app.add_flag("--plan", planOnly, "Print the plans of the --seed seeds and stop");
     CLI11_PARSE(app, argc, argv);
 
     try {
@@ -68,6 +71,11 @@ int main(int argc, char** argv) {
         soak::Tools tools{fs::path(build) / "apps" / "aot-launcher", fs::path(build) / "tools" / "cdn-serve"};
         auto content = soak::Content::Prepare(build, fs::path(work) / "content");
         const bool random = seeds.empty();
+        if (planOnly) {
+            for (auto seed : seeds) Print("seed " + std::to_string(seed) + ":\n" + soak::Plan::Make(seed, content).Describe());
+            fs::remove_all(work);
+            return 0;
+        }
         Print("soak: launcher " + tools.launcher.string() + ", files in " + work + ", " + std::to_string(jobs) + " at a time" +
               (random ? ", random seeds for " + std::to_string(static_cast<int>(seconds)) + " s" : "") + "\n");
 
