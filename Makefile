@@ -5,8 +5,11 @@ SANITIZE_BUILD ?= build-sanitize
 RELEASE_BUILD ?= build-release
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+SOAK_SECONDS ?= 60
+SOAK_JOBS ?= 4
+SOAK_FLAGS ?=
 
-.PHONY: all deps build test test-sanitize fuzz bench demo clean format
+.PHONY: all deps build test test-sanitize soak fuzz bench demo clean format
 
 all: build
 
@@ -27,6 +30,15 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# The randomized host and CDN soak in the sanitizer tree: random seeds are begun for
+# SOAK_SECONDS, each printed with its outcome; replay one with
+#   $(SANITIZE_BUILD)/tools/soak --seed N
+soak: deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DAOT_SANITIZE=ON -DAOT_BUILD_BENCH=OFF
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target soak
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  $(SANITIZE_BUILD)/tools/soak --seconds $(SOAK_SECONDS) --jobs $(SOAK_JOBS) $(SOAK_FLAGS)
 
 # clang with libFuzzer in a tree of its own; every target runs FUZZ_SECONDS from its seeds.
 fuzz: deps

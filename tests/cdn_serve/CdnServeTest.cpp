@@ -60,14 +60,25 @@ TEST_F(CdnServeTest, CutBodyClosesTheConnectionEarly) {
     EXPECT_FALSE(res && res->status == 200 && res->body == _payload);
 }
 
+// One byte differs, the middle one or the one named; the length stays.
 TEST_F(CdnServeTest, WrongBytesKeepTheLength) {
-    _server->SetFault("a.bundle", R"("corrupt":true)");
-    auto res = Get("/release/Android/1.0/a.bundle");
-    ASSERT_TRUE(res);
-    ASSERT_EQ(res->body.size(), _payload.size());
-    int differences = 0;
-    for (std::size_t i = 0; i < _payload.size(); ++i) differences += res->body[i] != _payload[i];
-    EXPECT_EQ(differences, 1);
+    const std::pair<std::string, std::size_t> cases[] = {
+        {R"("corrupt":true)", _payload.size() / 2},
+        {R"("corruptAt":0)", 0},
+        {R"("corruptAt":70000)", 70000},
+        {"\"corruptAt\":" + std::to_string(_payload.size() - 1), _payload.size() - 1},
+    };
+    for (const auto& [members, offset] : cases) {
+        SCOPED_TRACE(members);
+        _server->SetFault("a.bundle", members);
+        auto res = Get("/release/Android/1.0/a.bundle");
+        ASSERT_TRUE(res);
+        ASSERT_EQ(res->body.size(), _payload.size());
+        std::vector<std::size_t> differences;
+        for (std::size_t i = 0; i < _payload.size(); ++i)
+            if (res->body[i] != _payload[i]) differences.push_back(i);
+        EXPECT_EQ(differences, std::vector<std::size_t>{offset});
+    }
 }
 
 TEST_F(CdnServeTest, StalledRequestsCountAsInFlightTogether) {

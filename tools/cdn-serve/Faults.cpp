@@ -49,6 +49,8 @@ std::optional<std::pair<std::string, Fault>> ParseFault(const std::string& json,
             fault.stallAfter = number;
         } else if (name == "cutAfter") {
             fault.cutAfter = number;
+        } else if (name == "corruptAt") {
+            fault.corruptAt = number;
         } else if (name == "times") {
             fault.times = static_cast<int>(std::min<std::int64_t>(number, 1 << 30));
         } else {

@@ -14,12 +14,13 @@ struct Fault {
     std::int64_t stallMs = 0;              // then send nothing for this long...
     std::int64_t stallAfter = 0;           // ...once this many body bytes have gone out
     std::optional<std::int64_t> cutAfter;  // close the connection after this many body bytes
-    bool corrupt = false;                  // flip the bits of the middle byte (same length)
+    bool corrupt = false;                  // flip the bits of the middle byte (same length)...
+    std::optional<std::int64_t> corruptAt;  // ...or of the byte at this offset
     int times = 0;                         // only the first `times` requests; 0: every request
 };
 
 // Parses {"file":"name", "status":500, "stallMs":..., "stallAfter":..., "cutAfter":...,
-// "corrupt":true, "times":1}; nullopt with `error` set when it is not that.
+// "corrupt":true, "corruptAt":..., "times":1}; nullopt with `error` set when it is not that.
 std::optional<std::pair<std::string, Fault>> ParseFault(const std::string& json, std::string& error);
 
 class FaultTable {

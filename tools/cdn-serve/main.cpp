@@ -118,9 +118,9 @@ void ServeFile(cdnserve::FaultTable& table, const fs::path& file, const std::str
             stream->seekg(position);
             stream->read(buffer.data(), chunk);
             if (stream->gcount() != chunk) return false;
-            std::int64_t middle = size / 2;
-            if (f.corrupt && middle >= position && middle < position + chunk)
-                buffer[static_cast<std::size_t>(middle - position)] ^= static_cast<char>(0xFF);
+            std::int64_t flipped = f.corruptAt.value_or(size / 2);
+            if ((f.corrupt || f.corruptAt) && flipped >= position && flipped < position + chunk)
+                buffer[static_cast<std::size_t>(flipped - position)] ^= static_cast<char>(0xFF);
             return sink.write(buffer.data(), buffer.size());
         },
         [&table](bool) { table.End(); });
