@@ -260,8 +260,8 @@ TEST_F(InferenceTest, FieldsCarryTheOptionsPascalCase) {
     A::Infer(*g, R"({"first_name": "x", "__": 1, "": 2})");
     EXPECT_EQ(Root().Fields()->at(0).MemberName(), "FirstName");
     EXPECT_EQ(Root().Fields()->at(0).JsonMemberName(), "first_name");
-    EXPECT_EQ(Root().Fields()->at(1).MemberName(), "");
-    EXPECT_EQ(Root().Fields()->at(2).MemberName(), "");
+    EXPECT_EQ(Root().Fields()->at(1).MemberName(), "_");
+    EXPECT_EQ(Root().Fields()->at(2).MemberName(), "_2");
 }
 
 }  // namespace
