@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     app.add_flag("--single-file", singleFile, "All classes in one file");
     app.add_flag("--nullable", nullable, "Every value kind nullable");
     app.add_flag("--examples", examples, "Documentation comments with example values");
+    app.footer("Keys that are no identifiers (spaces, dashes) compile in C# and Visual Basic only with --pascal-case; a key that some array entries lack stays required, so --explicit reads such a sample only with --nullable.");
 
     try {
         app.parse(argc, argv);

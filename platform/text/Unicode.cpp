@@ -43,6 +43,12 @@ bool IsDigit(char16_t unit) { return u_charType(unit) == U_DECIMAL_DIGIT_NUMBER;
 
 bool IsLetterOrDigit(char16_t unit) { return IsLetter(unit) || IsDigit(unit); }
 
+bool IsIdStart(char32_t codePoint) { return u_hasBinaryProperty(static_cast<UChar32>(codePoint), UCHAR_ID_START); }
+
+bool IsIdContinue(char32_t codePoint) {
+    return u_hasBinaryProperty(static_cast<UChar32>(codePoint), UCHAR_ID_CONTINUE);
+}
+
 char16_t ToUpper(char16_t unit) {
     const UChar32 mapped = u_toupper(unit);
     return mapped <= 0xFFFF ? static_cast<char16_t>(mapped) : unit;

@@ -15,6 +15,9 @@ std::string ToUtf8(std::u16string_view utf16);
 bool IsLetterOrDigit(char16_t unit);
 bool IsLetter(char16_t unit);
 bool IsDigit(char16_t unit);  // Nd
+// Unicode ID_Start and ID_Continue, by code point (what identifier grammars build on).
+bool IsIdStart(char32_t codePoint);
+bool IsIdContinue(char32_t codePoint);
 // Simple one-unit case mappings; a unit without one stays unchanged.
 char16_t ToUpper(char16_t unit);
 char16_t ToLower(char16_t unit);

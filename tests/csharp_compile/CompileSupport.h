@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unicode/uchar.h>
+
 #include "Plugins/ProtocolTools/VantrelLib/FieldInfo.h"
 #include "Plugins/ProtocolTools/VantrelLib/JsonClassGenerator.h"
 #include "platform/text/Unicode.h"
@@ -68,25 +70,21 @@ inline std::string ReadText(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-inline bool IsCSharpKeyword(const std::string& name) {
-    static const std::set<std::string> keywords = {
-        "abstract", "as", "base", "bool", "break", "byte", "case", "catch", "char", "checked", "class", "const",
-        "continue", "decimal", "default", "delegate", "do", "double", "else", "enum", "event", "explicit", "extern",
-        "false", "finally", "fixed", "float", "for", "foreach", "goto", "if", "implicit", "in", "int", "interface",
-        "internal", "is", "lock", "long", "namespace", "new", "null", "object", "operator", "out", "override",
-        "params", "private", "protected", "public", "readonly", "ref", "return", "sbyte", "sealed", "short",
-        "sizeof", "stackalloc", "static", "string", "struct", "switch", "this", "throw", "true", "try", "typeof",
-        "uint", "ulong", "unchecked", "unsafe", "ushort", "using", "virtual", "void", "volatile", "while"};
-    return keywords.contains(name);
+// mcs knows the letters of Unicode 6 only; a later one is no letter to it (CS1056).
+inline bool KnownToMcs(char16_t c) {
+    UVersionInfo age;
+    u_charAge(c, age);
+    return age[0] <= 6;
 }
 
+// As mcs reads it: a keyword is written with "@", so only the letters matter.
 inline bool IsCSharpIdentifier(const std::string& name) {
     const std::u16string units = platform::text::ToUtf16(name);
-    if (units.empty() || IsCSharpKeyword(name)) return false;
+    if (units.empty()) return false;
     for (size_t i = 0; i < units.size(); ++i) {
         const char16_t c = units[i];
         const bool ok = c == u'_' || (i == 0 ? platform::text::IsLetter(c) : platform::text::IsLetterOrDigit(c));
-        if (!ok) return false;
+        if (!ok || !KnownToMcs(c)) return false;
     }
     return true;
 }

@@ -82,8 +82,9 @@ TEST_F(FieldInfoTest, MemberNames) {
     EXPECT_EQ(Field("2nd", t).MemberName(), "2nd");
     EXPECT_EQ(Field("first_name", t, true).MemberName(), "FirstName");
     EXPECT_EQ(Field("URL", t, true).MemberName(), "URL");
-    EXPECT_EQ(Field("2nd-place", t, true).MemberName(), "2ndPlace");
-    EXPECT_EQ(Field("__", t, true).MemberName(), "");
+    // A Pascal-cased name that would start with a digit, or be empty, starts with "_".
+    EXPECT_EQ(Field("2nd-place", t, true).MemberName(), "_2ndPlace");
+    EXPECT_EQ(Field("__", t, true).MemberName(), "_");
 }
 
 TEST_F(FieldInfoTest, ExamplesText) {

@@ -56,8 +56,12 @@ TEST(ClassNames, UniqueNamesAndFallbacks) {
     EXPECT_EQ(A::CreateUniqueClassName(*g, "Root", "root"), "Root_Root");
     EXPECT_EQ(A::CreateUniqueClassName(*g, "Root", "first name"), "FirstName");
     EXPECT_EQ(A::CreateUniqueClassName(*g, "Root", "firstName"), "Root_FirstName");
-    EXPECT_EQ(A::CreateUniqueClassName(*g, "Root", "!!"), "");
+    // A name no identifier can start: empty, or a digit first.
+    EXPECT_EQ(A::CreateUniqueClassName(*g, "Root", "!!"), "_");
     EXPECT_EQ(A::CreateUniqueClassName(*g, "Root", "??"), "Root_");
+    EXPECT_EQ(A::CreateUniqueClassName(*g, "Root", "4217"), "_4217");
+    EXPECT_EQ(A::CreateUniqueClassName(*g, "Root", "4217"), "Root_4217");
+    EXPECT_EQ(A::CreateUniqueClassName(*g, "", "?"), "__");
     A::Names().Add("City");
     EXPECT_EQ(A::CreateUniqueClassName(*g, "Root_Address", "city"), "Root_Address_City");
     EXPECT_EQ(A::CreateUniqueClassNameFromPlural(*g, "Root", "categories"), "Category");
@@ -260,8 +264,8 @@ TEST_F(InferenceTest, FieldsCarryTheOptionsPascalCase) {
     A::Infer(*g, R"({"first_name": "x", "__": 1, "": 2})");
     EXPECT_EQ(Root().Fields()->at(0).MemberName(), "FirstName");
     EXPECT_EQ(Root().Fields()->at(0).JsonMemberName(), "first_name");
-    EXPECT_EQ(Root().Fields()->at(1).MemberName(), "");
-    EXPECT_EQ(Root().Fields()->at(2).MemberName(), "");
+    EXPECT_EQ(Root().Fields()->at(1).MemberName(), "_");
+    EXPECT_EQ(Root().Fields()->at(2).MemberName(), "_2");
 }
 
 }  // namespace

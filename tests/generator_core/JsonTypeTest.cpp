@@ -67,7 +67,8 @@ TEST_F(JsonTypeTest, KindOfOneValue) {
     const std::pair<const char*, JsonTypeEnum> cases[] = {
         {"2147483646", JsonTypeEnum::Integer}, {"-5", JsonTypeEnum::Integer},
         {"2147483647", JsonTypeEnum::Long},    {"2147483648", JsonTypeEnum::Long},
-        {"-9223372036854775808", JsonTypeEnum::Integer}, {"1.5", JsonTypeEnum::Float},
+        {"-2147483648", JsonTypeEnum::Integer}, {"-2147483649", JsonTypeEnum::Long},
+        {"-9223372036854775808", JsonTypeEnum::Long}, {"1.5", JsonTypeEnum::Float},
         {"\"x\"", JsonTypeEnum::String},       {"\"2020-01-01T00:00:00\"", JsonTypeEnum::Date},
         {"false", JsonTypeEnum::Boolean},      {"null", JsonTypeEnum::NullableSomething},
         {"{}", JsonTypeEnum::Object},          {"[]", JsonTypeEnum::Array},

@@ -1,6 +1,6 @@
 #include "Plugins/ProtocolTools/VantrelLib/FieldInfo.h"
 
-#include "Plugins/ProtocolTools/VantrelLib/JsonClassGenerator.h"
+#include "Plugins/ProtocolTools/VantrelLib/SourceNames.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/text/TextSink.h"
 #include "platform/text/Unicode.h"
@@ -11,8 +11,13 @@ using platform::text::Format;
 
 FieldInfo::FieldInfo(const IJsonClassGeneratorConfig& generator, std::string jsonMemberName, JsonTypePtr type,
                      bool usePascalCase, std::shared_ptr<const ExampleList> examples)
+    : FieldInfo(generator, jsonMemberName, MemberNameOf(jsonMemberName, usePascalCase), std::move(type),
+                std::move(examples)) {}
+
+FieldInfo::FieldInfo(const IJsonClassGeneratorConfig& generator, std::string jsonMemberName, std::string memberName,
+                     JsonTypePtr type, std::shared_ptr<const ExampleList> examples)
     : _generator(&generator),
-      _memberName(usePascalCase ? JsonClassGenerator::ToTitleCase(jsonMemberName) : jsonMemberName),
+      _memberName(std::move(memberName)),
       _jsonMemberName(std::move(jsonMemberName)),
       _type(std::move(type)),
       _examples(examples ? std::move(examples) : std::make_shared<const ExampleList>()) {}

@@ -21,6 +21,9 @@ public:
 
     FieldInfo(const IJsonClassGeneratorConfig& generator, std::string jsonMemberName, JsonTypePtr type,
               bool usePascalCase, std::shared_ptr<const ExampleList> examples);
+    // A member whose name its class has settled (see MemberNames in SourceNames.h).
+    FieldInfo(const IJsonClassGeneratorConfig& generator, std::string jsonMemberName, std::string memberName,
+              JsonTypePtr type, std::shared_ptr<const ExampleList> examples);
 
     const std::string& MemberName() const { return _memberName; }
     const std::string& JsonMemberName() const { return _jsonMemberName; }

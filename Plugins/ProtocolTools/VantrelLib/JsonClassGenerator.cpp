@@ -5,6 +5,7 @@
 
 #include "Plugins/ProtocolTools/VantrelLib/FieldExamples.h"
 #include "Plugins/ProtocolTools/VantrelLib/FieldInfo.h"
+#include "Plugins/ProtocolTools/VantrelLib/SourceNames.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/text/Unicode.h"
 
@@ -44,16 +45,18 @@ std::string JsonClassGenerator::ToTitleCase(std::string_view str) {
 
 std::string JsonClassGenerator::CreateUniqueClassName(const std::string& className, std::string_view name) {
     ClassNameRegistry& names = Names();
+    // A class named like a type the generated code uses would hide that type: it counts as taken.
+    const auto taken = [&](const std::string& c) { return names.IsTaken(c) || IsReservedClassName(*this, c); };
     const std::string title = ToTitleCase(name);
-    std::string candidate = title;
-    if (names.IsTaken(candidate)) {
-        candidate = className + "_" + title;
+    std::string candidate = WithIdentifierStart(title);
+    if (taken(candidate)) {
+        candidate = WithIdentifierStart(className + "_" + title);
         // Both taken: the fallback with the smallest number from 2 that is free.
-        if (names.IsTaken(candidate)) {
+        if (taken(candidate)) {
             const std::string fallback = candidate;
             for (int n = 2;; ++n) {
                 candidate = fallback + std::to_string(n);
-                if (!names.IsTaken(candidate)) break;
+                if (!taken(candidate)) break;
             }
         }
     }
@@ -158,15 +161,20 @@ void JsonClassGenerator::GenerateClass(const std::vector<const JsonValue*>& exam
     for (Member& member : members) member.examples.Finish(scratch);
     FieldExamples::Scratch().swap(scratch);
 
+    const std::string className = type->AssignedName().value_or(std::string());
+    std::vector<MemberKey> keys;
+    keys.reserve(members.size());
+    for (const Member& member : members) keys.push_back({member.key, member.type->MustCache()});
+    std::vector<std::string> memberNames = MemberNames(*this, className, keys);
+
     if (_useNestedClasses)
-        for (const Member& member : members) {
-            Names().Add(platform::text::ToLower(member.key));
-            // Under Pascal casing the member is named by its title-cased key, and a nested
+        for (size_t i = 0; i < members.size(); ++i) {
+            Names().Add(platform::text::ToLower(members[i].key));
+            // A member named otherwise than its key (Pascal casing, a mended name): a nested
             // class of that name would clash with it inside the wrapper.
-            if (_usePascalCase) Names().Add(platform::text::ToLower(ToTitleCase(member.key)));
+            if (_usePascalCase || memberNames[i] != members[i].key) Names().Add(platform::text::ToLower(memberNames[i]));
         }
 
-    const std::string className = type->AssignedName().value_or(std::string());
     for (Member& member : members) {
         const JsonTypePtr& t = member.type;
         if (t->Type() == JsonTypeEnum::Object) {
@@ -192,8 +200,9 @@ void JsonClassGenerator::GenerateClass(const std::vector<const JsonValue*>& exam
 
     std::vector<FieldInfo> fields;
     fields.reserve(members.size());
-    for (Member& member : members)
-        fields.emplace_back(*this, std::string(member.key), member.type, _usePascalCase, member.examples.Take());
+    for (size_t i = 0; i < members.size(); ++i)
+        fields.emplace_back(*this, std::string(members[i].key), std::move(memberNames[i]), members[i].type,
+                            members[i].examples.Take());
     type->SetFields(std::move(fields));
     if (!_types) _types.emplace();
     _types->push_back(type);

@@ -74,7 +74,11 @@ JsonTypeEnum JsonType::GetFirstTypeEnum(const JsonValue& token) {
     switch (token.Type()) {
         case JsonTokenType::Object: return K::Object;
         case JsonTokenType::Array: return K::Array;
-        case JsonTokenType::Integer: return token.Int64() <= 2147483646 ? K::Integer : K::Long;
+        // A value below the 32-bit range needs 64 bits as one above it does.
+        case JsonTokenType::Integer: {
+            const int64_t value = token.Int64();
+            return value >= -2147483648LL && value <= 2147483646 ? K::Integer : K::Long;
+        }
         case JsonTokenType::Float: return K::Float;
         case JsonTokenType::String: return K::String;
         case JsonTokenType::Boolean: return K::Boolean;

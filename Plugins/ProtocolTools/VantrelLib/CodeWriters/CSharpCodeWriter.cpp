@@ -3,6 +3,7 @@
 #include "Plugins/ProtocolTools/VantrelLib/FieldInfo.h"
 #include "Plugins/ProtocolTools/VantrelLib/JsonClassGenerator.h"
 #include "Plugins/ProtocolTools/VantrelLib/JsonType.h"
+#include "Plugins/ProtocolTools/VantrelLib/SourceNames.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/text/Unicode.h"
 
@@ -41,13 +42,8 @@ std::string CommentSafe(std::string_view text) {
     return out;
 }
 
-// The cache field of a member in the properties form: "_" and the member name with its first
-// code unit lower-cased ("_" alone for an empty name).
-std::string CacheFieldName(const std::string& memberName) {
-    std::u16string name = platform::text::ToUtf16(memberName);
-    if (!name.empty()) name[0] = platform::text::ToLower(name[0]);
-    return "_" + platform::text::ToUtf8(name);
-}
+// Keys that are keywords are written as verbatim identifiers ("@private").
+std::string Member(const FieldInfo& field) { return MemberInSource(TargetLanguage::CSharp, field.MemberName()); }
 
 }  // namespace
 
@@ -218,7 +214,7 @@ void CSharpCodeWriter::WriteClassMembers(const IJsonClassGeneratorConfig& config
         // The JSON name is written as a C# string literal, as in the reading expressions.
         if (config.UsePascalCase())
             sw.WriteLine(prefix + "[JsonProperty(\"{0}\")]", EscapeCSharpStringLiteral(field.JsonMemberName()));
-        sw.WriteLine(prefix + "public {0} {1};", field.Type()->GetTypeName(), field.MemberName());
+        sw.WriteLine(prefix + "public {0} {1};", field.Type()->GetTypeName(), Member(field));
     }
 }
 
@@ -243,15 +239,17 @@ void CSharpCodeWriter::WriteClassWithPropertiesExplicitDeserialization(TextSink&
     sw.WriteLine(prefix + "}");
     sw.WriteLine();
     if (!type.Fields()) return;
-    for (const FieldInfo& field : *type.Fields()) {
+    const std::vector<std::string> caches = CacheFieldNames(type.AssignedName().value_or(""), *type.Fields());
+    for (size_t i = 0; i < type.Fields()->size(); ++i) {
+        const FieldInfo& field = (*type.Fields())[i];
         const std::string typeName = field.Type()->GetTypeName();
         const std::string reader = field.GetGenerationCode("__jobject");
         if (field.Type()->MustCache()) {
-            const std::string cache = CacheFieldName(field.MemberName());
+            const std::string& cache = caches[i];
             sw.WriteLine(prefix +
                          "[System.Diagnostics.DebuggerBrowsable(System.Diagnostics.DebuggerBrowsableState.Never)]");
             sw.WriteLine(prefix + "private {0} {1};", typeName, cache);
-            sw.WriteLine(prefix + "public {0} {1}", typeName, field.MemberName());
+            sw.WriteLine(prefix + "public {0} {1}", typeName, Member(field));
             sw.WriteLine(prefix + "{");
             sw.WriteLine(prefix + "    get");
             sw.WriteLine(prefix + "    {");
@@ -259,7 +257,7 @@ void CSharpCodeWriter::WriteClassWithPropertiesExplicitDeserialization(TextSink&
             sw.WriteLine(prefix + "            {0} = {1};", cache, reader);
             sw.WriteLine(prefix + "        return {0};", cache);
         } else {
-            sw.WriteLine(prefix + "public {0} {1}", typeName, field.MemberName());
+            sw.WriteLine(prefix + "public {0} {1}", typeName, Member(field));
             sw.WriteLine(prefix + "{");
             sw.WriteLine(prefix + "    get");
             sw.WriteLine(prefix + "    {");
@@ -277,12 +275,12 @@ void CSharpCodeWriter::WriteClassWithFieldsExplicitDeserialization(TextSink& sw,
     sw.WriteLine(prefix + "{");
     if (type.Fields())
         for (const FieldInfo& field : *type.Fields())
-            sw.WriteLine(prefix + "    this.{0} = {1};", field.MemberName(), field.GetGenerationCode("obj"));
+            sw.WriteLine(prefix + "    this.{0} = {1};", Member(field), field.GetGenerationCode("obj"));
     sw.WriteLine(prefix + "}");
     sw.WriteLine();
     if (type.Fields())
         for (const FieldInfo& field : *type.Fields())
-            sw.WriteLine(prefix + "public readonly {0} {1};", field.Type()->GetTypeName(), field.MemberName());
+            sw.WriteLine(prefix + "public readonly {0} {1};", field.Type()->GetTypeName(), Member(field));
 }
 
 }  // namespace Quorvel::JsonClassGenerator::CodeWriters

@@ -3,6 +3,7 @@
 #include "Plugins/ProtocolTools/VantrelLib/CodeWriters/SourceText.h"
 #include "Plugins/ProtocolTools/VantrelLib/FieldInfo.h"
 #include "Plugins/ProtocolTools/VantrelLib/JsonType.h"
+#include "Plugins/ProtocolTools/VantrelLib/SourceNames.h"
 #include "platform/errors/Exceptions.h"
 
 namespace Quorvel::JsonClassGenerator::CodeWriters {
@@ -91,7 +92,8 @@ void TypeScriptCodeWriter::WriteClass(const IJsonClassGeneratorConfig& config, p
                                               EscapeBlockCommentText(field.GetExamplesText())));
                 sw.WriteLine(std::string_view(indent + "      */"));
             }
-            std::string line = indent + "    " + field.JsonMemberName();
+            // The member is named by its key; a key that is no identifier is quoted.
+            std::string line = indent + "    " + MemberInSource(TargetLanguage::TypeScript, field.JsonMemberName());
             if (IsNullable(fieldType.Type())) line += "?";
             line += ": ";
             if (qualified) line += *config.SecondaryNamespace() + ".";

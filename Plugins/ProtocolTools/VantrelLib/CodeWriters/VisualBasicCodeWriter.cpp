@@ -3,6 +3,7 @@
 #include "Plugins/ProtocolTools/VantrelLib/CodeWriters/SourceText.h"
 #include "Plugins/ProtocolTools/VantrelLib/FieldInfo.h"
 #include "Plugins/ProtocolTools/VantrelLib/JsonType.h"
+#include "Plugins/ProtocolTools/VantrelLib/SourceNames.h"
 #include "platform/errors/Exceptions.h"
 
 namespace Quorvel::JsonClassGenerator::CodeWriters {
@@ -37,7 +38,7 @@ std::string VisualBasicCodeWriter::GetTypeName(const JsonType& type, const IJson
         case K::NullableFloat: return "Double?";
         case K::NullableBoolean: return "Boolean?";
         case K::NullableDate: return "DateTime?";
-        case K::Object: return type.AssignedName().value_or(std::string());
+        case K::Object: return ClassInSource(TargetLanguage::VisualBasic, type.AssignedName().value_or(std::string()));
         case K::Array:
             if (config.ExplicitDeserialization()) return "IList(Of " + elementName() + ")";
             return elementName() + "()";
@@ -90,24 +91,27 @@ void VisualBasicCodeWriter::WriteClassMembers(const IJsonClassGeneratorConfig& c
         if (config.UsePascalCase())
             sw.WriteLine(prefix + "<JsonProperty(\"{0}\")>", EscapeVisualBasicStringLiteral(field.JsonMemberName()));
         const std::string typeName = field.Type()->GetTypeName();
+        // Keys that are keywords are written as escaped identifiers ("[Dim]").
+        const std::string member = MemberInSource(TargetLanguage::VisualBasic, field.MemberName());
         if (config.UseProperties())
-            sw.WriteLine(prefix + "Public Property {1} As {0}", typeName, field.MemberName());
+            sw.WriteLine(prefix + "Public Property {1} As {0}", typeName, member);
         else
-            sw.WriteLine(prefix + "Public {1} As {0}", typeName, field.MemberName());
+            sw.WriteLine(prefix + "Public {1} As {0}", typeName, member);
     }
 }
 
 void VisualBasicCodeWriter::WriteClass(const IJsonClassGeneratorConfig& config, platform::text::TextSink& sw,
                                        const JsonType& type) const {
     const char* visibility = config.InternalVisibility() ? "Friend" : "Public";
-    const std::optional<std::string>& name = type.AssignedName();
+    const std::string name = ClassInSource(TargetLanguage::VisualBasic, type.AssignedName().value_or(std::string()));
+    const std::string mainClass = ClassInSource(TargetLanguage::VisualBasic, config.MainClass().value_or(std::string()));
     if (!config.UseNestedClasses()) {
         if (ShouldApplyNoRenamingAttribute(config)) sw.WriteLine(std::string_view(std::string("    ") + NoRenameAttribute));
         if (ShouldApplyNoPruneAttribute(config)) sw.WriteLine(std::string_view(std::string("    ") + NoPruneAttribute));
         sw.WriteLine("    {0} Class {1} ", visibility, name);
         WriteClassMembers(config, sw, type, "        ");
     } else {
-        sw.WriteLine("    {0} Partial Class {1} ", visibility, config.MainClass());
+        sw.WriteLine("    {0} Partial Class {1} ", visibility, mainClass);
         if (!type.IsRoot()) {
             if (ShouldApplyNoRenamingAttribute(config))
                 sw.WriteLine(std::string_view(std::string("        ") + NoRenameAttribute));
