@@ -80,10 +80,6 @@ struct Combination {
     }
     // Files without a top-level export share the global scope, so samples must be checked apart.
     bool SharesGlobalScope() const { return !ns && !secondary && internal; }
-    // One file per class compiles where the classes meet in a shared module block (exported) or
-    // in the global scope; an exported interface outside a module block is an ES module that
-    // nothing imports from.
-    bool FilesCompile() const { return (ns && (!internal || secondary)) || SharesGlobalScope(); }
 };
 
 // One run of the generator; the namespaces are made unique per sample so that programs over
@@ -216,7 +212,7 @@ TEST_F(TypeScriptCompile, CorpusWithOneFilePerClass) {
     std::vector<Program> programs;
     for (const Combination& c : Combinations()) {
         // Comments do not change how files meet, so examples are left to the one-output check.
-        if (!c.FilesCompile() || c.examples) continue;
+        if (c.examples) continue;
         for (const Sample& sample : corpus) {
             const fs::path folder = temp / ("files-" + c.Label() + "-" + sample.name);
             const fs::path out = folder / "out";
