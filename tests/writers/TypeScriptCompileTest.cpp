@@ -91,7 +91,7 @@ struct Output {
     std::vector<std::pair<std::string, std::string>> files;  // name, text
 };
 
-Output Generate(const Sample& sample, const Combination& c, const fs::path* folder) {
+Output Generate(const Sample& sample, const Combination& c, const fs::path* folder, bool nested = false) {
     Output output;
     JsonClassGenerator::Init();
     JsonClassGenerator gen;
@@ -104,6 +104,8 @@ Output Generate(const Sample& sample, const Combination& c, const fs::path* fold
     if (c.secondary) gen.SecondaryNamespace(c.ns ? "Ns_" + tag + ".Data" : "Data_" + tag);
     gen.InternalVisibility(c.internal);
     gen.ExamplesInDocumentation(c.examples);
+    // Changes only the names of the files per class, which imports must follow.
+    gen.UseNestedClasses(nested);
     platform::text::StringTextSink sink;
     if (folder) gen.TargetFolder(folder->string());
     else gen.OutputStream(&sink);
@@ -139,7 +141,7 @@ void CheckAll(const testsupport::TypeScriptCompiler& tsc, std::vector<Program>& 
     for (unsigned i = 0; i < count; ++i)
         workers.emplace_back([&] {
             for (size_t at; (at = next++) < programs.size();)
-                programs[at].result = tsc.Check(programs[at].files, programs[at].folder);
+                programs[at].result = tsc.Check(programs[at].files, programs[at].folder, {.strict = true});
         });
     for (std::thread& worker : workers) worker.join();
 }
@@ -213,15 +215,17 @@ TEST_F(TypeScriptCompile, CorpusWithOneFilePerClass) {
     for (const Combination& c : Combinations()) {
         // Comments do not change how files meet, so examples are left to the one-output check.
         if (c.examples) continue;
-        for (const Sample& sample : corpus) {
-            const fs::path folder = temp / ("files-" + c.Label() + "-" + sample.name);
-            const fs::path out = folder / "out";
-            const Output generated = Generate(sample, c, &out);
-            if (!generated.generated || generated.nonIdentifier) continue;
-            Program program{c.Label() + " " + sample.name, folder, {}, {}};
-            for (const auto& [name, text] : generated.files) program.files.push_back(name);
-            programs.push_back(std::move(program));
-        }
+        for (bool nested : {false, true})
+            for (const Sample& sample : corpus) {
+                const std::string label = c.Label() + (nested ? "+nested " : " ") + sample.name;
+                const fs::path folder = temp / ("files-" + label);
+                const fs::path out = folder / "out";
+                const Output generated = Generate(sample, c, &out, nested);
+                if (!generated.generated || generated.nonIdentifier) continue;
+                Program program{label, folder, {}, {}};
+                for (const auto& [name, text] : generated.files) program.files.push_back(name);
+                programs.push_back(std::move(program));
+            }
     }
     ASSERT_FALSE(programs.empty());
     CheckAll(*tsc, programs);
