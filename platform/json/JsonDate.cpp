@@ -1,6 +1,7 @@
 #include "platform/json/JsonDate.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -115,11 +116,13 @@ std::u16string ToUtf16Lossy(std::string_view s) {
     return out;
 }
 
-bool IsMicrosoftDate(std::string_view text) {
-    if (text.size() < 8 || !text.starts_with("/Date(") || !text.ends_with(")/")) return false;
+// The instant of a Microsoft form as that reader gets it, in ticks of 100 ns since
+// 0001-01-01T00:00:00 UTC; none when the text is no such date.
+std::optional<int64_t> MicrosoftDateTicks(std::string_view text) {
+    if (text.size() < 8 || !text.starts_with("/Date(") || !text.ends_with(")/")) return std::nullopt;
     const std::u16string s = ToUtf16Lossy(text.substr(6, text.size() - 8));
     const std::u16string_view body(s);
-    if (body.empty()) return false;  // that reader fails on it: no date
+    if (body.empty()) return std::nullopt;  // that reader fails on it: no date
     size_t sign = body.find(u'+', 1);
     if (sign == body.npos) sign = body.find(u'-', 1);
     std::u16string_view number = body;
@@ -127,18 +130,59 @@ bool IsMicrosoftDate(std::string_view text) {
         const std::u16string_view offset = body.substr(sign);
         // Offset hours are the two units after the sign, minutes the next two when present;
         // anything else makes that reader fail.
-        if (offset.size() < 3 || !ParseNetInteger(offset.substr(1, 2))) return false;
-        if (offset.size() >= 5 && !ParseNetInteger(offset.substr(3, 2))) return false;
+        if (offset.size() < 3 || !ParseNetInteger(offset.substr(1, 2))) return std::nullopt;
+        if (offset.size() >= 5 && !ParseNetInteger(offset.substr(3, 2))) return std::nullopt;
         number = body.substr(0, sign);
     }
     const std::optional<int64_t> milliseconds = ParseNetInteger(number);
-    if (!milliseconds) return false;
+    if (!milliseconds) return std::nullopt;
     // The tick arithmetic of that reader wraps; a result outside the DateTime range fails.
     const int64_t ticks = static_cast<int64_t>(static_cast<uint64_t>(*milliseconds) * 10000u + 621355968000000000u);
-    return ticks >= 0 && ticks <= 3155378975999999999;
+    if (ticks < 0 || ticks > 3155378975999999999) return std::nullopt;
+    return ticks;
+}
+
+bool IsMicrosoftDate(std::string_view text) { return MicrosoftDateTicks(text).has_value(); }
+
+// The civil date of a day count from 1970-01-01 (proleptic Gregorian).
+void CivilFromDays(int64_t days, int64_t& year, int& month, int& day) {
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const int64_t doe = days - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = yoe + era * 400 + (month <= 2 ? 1 : 0);
 }
 
 }  // namespace
+
+std::string IsoDateText(std::string_view text) {
+    const std::optional<int64_t> ticks = text.starts_with('/') ? MicrosoftDateTicks(text) : std::nullopt;
+    if (!ticks) return std::string(text);
+    constexpr int64_t kTicksPerSecond = 10000000;
+    constexpr int64_t kTicksPerDay = 86400 * kTicksPerSecond;
+    constexpr int64_t kDaysTo1970 = 719162;
+    int64_t year;
+    int month, day;
+    CivilFromDays(*ticks / kTicksPerDay - kDaysTo1970, year, month, day);
+    const int64_t inDay = *ticks % kTicksPerDay;
+    const int64_t seconds = inDay / kTicksPerSecond;
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", static_cast<int>(year), month, day,
+                  static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+    std::string out = buffer;
+    // Seven fraction digits at most, trailing zeros dropped, none for a whole second.
+    if (const int64_t fraction = inDay % kTicksPerSecond; fraction != 0) {
+        std::snprintf(buffer, sizeof buffer, ".%07d", static_cast<int>(fraction));
+        std::string digits = buffer;
+        while (digits.back() == '0') digits.pop_back();
+        out += digits;
+    }
+    return out + "Z";
+}
 
 bool IsDateText(std::string_view text) {
     if (text.empty()) return false;

@@ -7,10 +7,16 @@
 //     followed by ":"? and two digits of minutes (each part optional as that reader allows).
 //   Microsoft form: "/Date(" milliseconds [sign offset] ")/".
 // A string that makes that reader fail outright (for instance "/Date()/") counts as a string.
+#include <string>
 #include <string_view>
 
 namespace platform::json {
 
 bool IsDateText(std::string_view text);
+
+// The ISO 8601 date-time text of a date text: a Microsoft form becomes its instant in UTC
+// ("/Date(1335205543511)/" gives "2012-04-23T18:25:43.511Z"; an offset in it does not move
+// the instant); an ISO form stays as it is.
+std::string IsoDateText(std::string_view text);
 
 }  // namespace platform::json

@@ -6,7 +6,8 @@
 //     the earlier place (as Newtonsoft.Json does);
 //   - integers that fit a signed 64-bit integer are integers, larger ones keep their digits;
 //     a number with a fraction or an exponent is a float;
-//   - strings in a date-time form (JsonDate.h) are dates, written back as read;
+//   - strings in a date-time form (JsonDate.h) are dates, keeping their text; written as
+//     ISO 8601 (the Microsoft form as its instant in UTC);
 //   - nesting deeper than MaxDepth fails; reading stops after the first value;
 //   - every error is a JsonReaderException naming what is wrong, with line and column.
 #include <memory>

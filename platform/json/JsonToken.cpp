@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/errors/Exceptions.h"
+#include "platform/json/JsonDate.h"
 
 namespace platform::json {
 
@@ -263,8 +264,8 @@ void JsonValue::WriteJson(std::string& out) const {
             }
             return;
         case JsonTokenType::Float: out += Text(); return;
-        case JsonTokenType::String:
-        case JsonTokenType::Date: WriteJsonString(out, Text()); return;
+        case JsonTokenType::String: WriteJsonString(out, Text()); return;
+        case JsonTokenType::Date: WriteJsonString(out, IsoDateText(Text())); return;
         case JsonTokenType::Boolean: out += _bool ? "true" : "false"; return;
         case JsonTokenType::Null: out += "null"; return;
         case JsonTokenType::Undefined: out += "undefined"; return;

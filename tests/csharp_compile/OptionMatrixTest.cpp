@@ -44,9 +44,6 @@ std::vector<CSharpOptions> Matrix() {
                 o.obfuscation = (i / 3) % 2;
                 o.examples = (i / 5) % 2;
                 ++i;
-                // Without a namespace, every file of nested classes declares the wrapper anew:
-                // one file per class cannot compile as a whole there.
-                if (o.nested && !o.singleFile && namespaces == 0) continue;
                 all.push_back(o);
             }
     return all;

@@ -88,7 +88,7 @@ TEST_F(FieldInfoTest, MemberNames) {
 }
 
 TEST_F(FieldInfoTest, ExamplesText) {
-    auto doc = JsonDocument::Parse(R"(["abc", 42, 1, 2, 3, 4, 5, {"k": [1, "x\"y"]}, "2020-01-01T00:00:00Z", true, 2.50])");
+    auto doc = JsonDocument::Parse(R"(["abc", 42, 1, 2, 3, 4, 5, {"k": [1, "x\"y"]}, "2020-01-01T00:00:00Z", true, 2.50, "/Date(1335205543511)/", ["/Date(0)/"]])");
     auto v = doc->Root().Items();
     auto make = [&](std::vector<const platform::json::JsonValue*> list) {
         return FieldInfo(*g, "k", JsonType::Create(*g, JsonTypeEnum::Anything), false,
@@ -99,6 +99,8 @@ TEST_F(FieldInfoTest, ExamplesText) {
     EXPECT_EQ(make({&v[7], &v[8], &v[9], &v[10]}).GetExamplesText(),
               R"({"k":[1,"x\"y"]}, "2020-01-01T00:00:00Z", true, 2.50)");
     EXPECT_EQ(make({}).GetExamplesText(), "");
+    // A date is its ISO 8601 text, also inside an array.
+    EXPECT_EQ(make({&v[11], &v[12]}).GetExamplesText(), R"("2012-04-23T18:25:43.511Z", ["1970-01-01T00:00:00Z"])");
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Plugins/ProtocolTools/VantrelLib/CodeWriters/CSharpCodeWriter.h"
+#include "Plugins/ProtocolTools/VantrelLib/CodeWriters/TypeScriptCodeWriter.h"
+#include "Plugins/ProtocolTools/VantrelLib/CodeWriters/VisualBasicCodeWriter.h"
 #include "Plugins/ProtocolTools/VantrelLib/JsonClassGenerator.h"
 #include "Plugins/ProtocolTools/VantrelLib/Properties/Resources.h"
 #include "platform/errors/Exceptions.h"
@@ -147,6 +151,49 @@ TEST(OutputFiles, FileTextEqualsTheSinkTextAfterTheByteOrderMark) {
 
     EXPECT_EQ(ReadFile(dir / "out" / "Root.cs"), "\xEF\xBB\xBF" + sink.Text());
     EXPECT_NE(sink.Text().find("    public class Address "), std::string::npos);
+}
+
+// The text sink is one output, like a single file: whatever the options, each writer gives
+// it the single file's text. (SingleFile itself only chooses between files.)
+TEST(OutputFiles, TheSinkGetsTheSingleFileTextUnderEveryOptionSet) {
+    const std::vector<std::pair<const char*, std::function<std::shared_ptr<ICodeWriter>()>>> writers = {
+        {"cs", [] { return std::make_shared<CodeWriters::CSharpCodeWriter>(); }},
+        {"ts", [] { return std::make_shared<CodeWriters::TypeScriptCodeWriter>(); }},
+        {"vb", [] { return std::make_shared<CodeWriters::VisualBasicCodeWriter>(); }},
+    };
+    for (const auto& [lang, make] : writers)
+        for (int bits = 0; bits < 64; ++bits)
+            for (int namespaces = 0; namespaces < 4; ++namespaces) {
+                auto configure = [&, lang = std::string(lang)](JsonClassGenerator& g) {
+                    g.Example(kSample);
+                    g.MainClass("Root");
+                    g.CodeWriter(make());
+                    g.UseNestedClasses(bits & 1);
+                    g.UseProperties(bits & 2);
+                    g.InternalVisibility(bits & 4);
+                    g.UsePascalCase(bits & 8);
+                    g.ApplyObfuscationAttributes(bits & 16);
+                    g.ExplicitDeserialization(lang == "cs" && (bits & 32));
+                    if (namespaces & 1) g.Namespace("Demo");
+                    if (namespaces & 2) g.SecondaryNamespace("Demo.Data");
+                };
+                testsupport::TempDir dir;
+                JsonClassGenerator::Init();
+                JsonClassGenerator files;
+                configure(files);
+                files.SingleFile(true);
+                files.TargetFolder((dir / "out").string());
+                files.GenerateClasses();
+
+                JsonClassGenerator::Init();
+                JsonClassGenerator stream;
+                platform::text::StringTextSink sink;
+                configure(stream);
+                stream.OutputStream(&sink);
+                stream.GenerateClasses();
+                EXPECT_EQ("\xEF\xBB\xBF" + sink.Text(), ReadFile(dir / "out" / ("Root." + std::string(lang))))
+                    << lang << " options " << bits << " namespaces " << namespaces;
+            }
 }
 
 TEST(OutputFiles, TheTargetFolderWinsOverTheSinkAndWithNeitherNothingIsWritten) {

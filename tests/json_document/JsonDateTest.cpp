@@ -46,13 +46,37 @@ const Case kCases[] = {
     {"/Date(253402300800000)/", 'E'},    {"/Date(1234+)/", 'E'},                {"abc", 'S'},
 };
 
+TEST(JsonDate, MicrosoftFormsAreWrittenAsTheirInstantInUtc) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/Date(1335205543511)/", "2012-04-23T18:25:43.511Z"},
+        {"/Date(1335205543500)/", "2012-04-23T18:25:43.5Z"},
+        {"/Date(0)/", "1970-01-01T00:00:00Z"},
+        {"/Date(-1234)/", "1969-12-31T23:59:58.766Z"},
+        {"/Date(1335205543511+0500)/", "2012-04-23T18:25:43.511Z"},
+        {"/Date(951782400000)/", "2000-02-29T00:00:00Z"},
+        {"/Date(-62135596800000)/", "0001-01-01T00:00:00Z"},
+        {"/Date(253402300799999)/", "9999-12-31T23:59:59.999Z"},
+        {"2012-04-23T18:25:43.511+02:00", "2012-04-23T18:25:43.511+02:00"},
+    };
+    for (const auto& [text, iso] : cases) {
+        EXPECT_EQ(platform::json::IsoDateText(text), iso) << text;
+        EXPECT_EQ(platform::json::JsonDocument::Parse(platform::json::JsonValue::String(text).ToJson())->Root().ToJson(),
+                  std::string("\"") + iso + "\"")
+            << text;
+    }
+}
+
 TEST(JsonDate, GrammarTable) {
     for (const Case& c : kCases) {
         EXPECT_EQ(platform::json::IsDateText(c.text), c.library == 'D') << c.text;
         auto doc = platform::json::JsonDocument::Parse(platform::json::JsonValue::String(c.text).ToJson());
         EXPECT_EQ(doc->Root().Type() == platform::json::JsonTokenType::Date, c.library == 'D') << c.text;
         if (c.library == 'D') {
-            EXPECT_EQ(doc->Root().Text(), c.text);  // written back as read
+            EXPECT_EQ(doc->Root().Text(), c.text);  // the text kept as read
+            // Written as ISO 8601: an ISO form as it is, the Microsoft form as its instant.
+            const std::string written = doc->Root().ToJson();
+            if (c.text[0] != '/') EXPECT_EQ(written, platform::json::JsonValue::String(c.text).ToJson());
+            else EXPECT_TRUE(platform::json::IsDateText(written.substr(1, written.size() - 2))) << written;
         }
     }
 }
@@ -76,7 +100,9 @@ class Probe { static void Main(string[] a) {
       var r = new JsonTextReader(new StringReader(line));
       r.DateParseHandling = DateParseHandling.DateTime;
       r.Read();
-      Console.WriteLine(r.TokenType == JsonToken.Date ? "D" : r.TokenType == JsonToken.String ? "S" : "?");
+      string instant = r.TokenType == JsonToken.Date && line.StartsWith("\"/")
+          ? " " + ((DateTime)r.Value).ToUniversalTime().ToString("yyyy'-'MM'-'dd'T'HH':'mm':'ss.FFFFFFF'Z'") : "";
+      Console.WriteLine((r.TokenType == JsonToken.Date ? "D" : r.TokenType == JsonToken.String ? "S" : "?") + instant);
     } catch (Exception) { Console.WriteLine("E"); }
   }
 }})"));
@@ -89,7 +115,13 @@ class Probe { static void Main(string[] a) {
     std::string line;
     size_t i = 0;
     for (; std::getline(result, line) && i < std::size(kCases); ++i)
-        EXPECT_EQ(line, std::string(1, kCases[i].library)) << kCases[i].text;
+    {
+        std::string expected(1, kCases[i].library);
+        // The library's instant of a Microsoft form is the one it is written as.
+        if (kCases[i].library == 'D' && kCases[i].text[0] == '/')
+            expected += " " + platform::json::IsoDateText(kCases[i].text);
+        EXPECT_EQ(line, expected) << kCases[i].text;
+    }
     EXPECT_EQ(i, std::size(kCases));
 }
 

@@ -5,6 +5,7 @@
 //   if (!tsc) GTEST_SKIP() << testsupport::TypeScriptCompiler::MissingReason();
 #include "tests/support/Process.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -30,7 +31,9 @@ class TypeScriptCompiler {
 public:
     std::filesystem::path tsc;
 
+    // AOT_TSC names another copy of the pinned compiler (a checkout without node_modules).
     static std::filesystem::path Expected() {
+        if (const char* overridePath = std::getenv("AOT_TSC")) return overridePath;
         return std::filesystem::path(AOT_SOURCE_DIR) / "node_modules" / ".bin" / "tsc";
     }
 

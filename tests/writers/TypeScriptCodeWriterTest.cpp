@@ -191,9 +191,9 @@ TEST_F(TypeScriptWriter, EdgeCasesOfMembers) {
         {"array of arrays of integers", R"({"g":[[1]]})", {}, "export interface Root {\n    g: number[][];\n}\n\n"},
         {"names as in the JSON, quoted where no identifier", R"({"first name":1,"2nd":2,"first_name":3})", {std::nullopt, std::nullopt, false, false, true},
          "export interface Root {\n    \"first name\": number;\n    \"2nd\": number;\n    first_name: number;\n}\n\n"},
-        // One level only: the objects inside an array of arrays get no class and no name.
+        // One level only: the objects inside an array of arrays get no class, so the most general type.
         {"array of arrays of objects is not qualified", R"({"q":[[{"y":1}]]})", {"Demo", "Data"},
-         "    export interface Root {\n        q: [][];\n    }\n\n"},
+         "    export interface Root {\n        q: any[][];\n    }\n\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(Class(c.sample, "Root", c.options), c.text) << c.label;
 }

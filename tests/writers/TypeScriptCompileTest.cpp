@@ -80,10 +80,6 @@ struct Combination {
     }
     // Files without a top-level export share the global scope, so samples must be checked apart.
     bool SharesGlobalScope() const { return !ns && !secondary && internal; }
-    // One file per class compiles where the classes meet in a shared module block (exported) or
-    // in the global scope; an exported interface outside a module block is an ES module that
-    // nothing imports from.
-    bool FilesCompile() const { return (ns && (!internal || secondary)) || SharesGlobalScope(); }
 };
 
 // One run of the generator; the namespaces are made unique per sample so that programs over
@@ -95,7 +91,7 @@ struct Output {
     std::vector<std::pair<std::string, std::string>> files;  // name, text
 };
 
-Output Generate(const Sample& sample, const Combination& c, const fs::path* folder) {
+Output Generate(const Sample& sample, const Combination& c, const fs::path* folder, bool nested = false) {
     Output output;
     JsonClassGenerator::Init();
     JsonClassGenerator gen;
@@ -108,6 +104,8 @@ Output Generate(const Sample& sample, const Combination& c, const fs::path* fold
     if (c.secondary) gen.SecondaryNamespace(c.ns ? "Ns_" + tag + ".Data" : "Data_" + tag);
     gen.InternalVisibility(c.internal);
     gen.ExamplesInDocumentation(c.examples);
+    // Changes only the names of the files per class, which imports must follow.
+    gen.UseNestedClasses(nested);
     platform::text::StringTextSink sink;
     if (folder) gen.TargetFolder(folder->string());
     else gen.OutputStream(&sink);
@@ -143,7 +141,7 @@ void CheckAll(const testsupport::TypeScriptCompiler& tsc, std::vector<Program>& 
     for (unsigned i = 0; i < count; ++i)
         workers.emplace_back([&] {
             for (size_t at; (at = next++) < programs.size();)
-                programs[at].result = tsc.Check(programs[at].files, programs[at].folder);
+                programs[at].result = tsc.Check(programs[at].files, programs[at].folder, {.strict = true});
         });
     for (std::thread& worker : workers) worker.join();
 }
@@ -216,16 +214,18 @@ TEST_F(TypeScriptCompile, CorpusWithOneFilePerClass) {
     std::vector<Program> programs;
     for (const Combination& c : Combinations()) {
         // Comments do not change how files meet, so examples are left to the one-output check.
-        if (!c.FilesCompile() || c.examples) continue;
-        for (const Sample& sample : corpus) {
-            const fs::path folder = temp / ("files-" + c.Label() + "-" + sample.name);
-            const fs::path out = folder / "out";
-            const Output generated = Generate(sample, c, &out);
-            if (!generated.generated || generated.nonIdentifier) continue;
-            Program program{c.Label() + " " + sample.name, folder, {}, {}};
-            for (const auto& [name, text] : generated.files) program.files.push_back(name);
-            programs.push_back(std::move(program));
-        }
+        if (c.examples) continue;
+        for (bool nested : {false, true})
+            for (const Sample& sample : corpus) {
+                const std::string label = c.Label() + (nested ? "+nested " : " ") + sample.name;
+                const fs::path folder = temp / ("files-" + label);
+                const fs::path out = folder / "out";
+                const Output generated = Generate(sample, c, &out, nested);
+                if (!generated.generated || generated.nonIdentifier) continue;
+                Program program{label, folder, {}, {}};
+                for (const auto& [name, text] : generated.files) program.files.push_back(name);
+                programs.push_back(std::move(program));
+            }
     }
     ASSERT_FALSE(programs.empty());
     CheckAll(*tsc, programs);

@@ -84,11 +84,13 @@ TEST_F(VisualBasicWriter, TypeNamesOfEveryKind) {
     for (const auto& [kind, name] : cases)
         EXPECT_EQ(writer->GetTypeName(*JsonType::Create(*gen, kind), *gen), name) << static_cast<int>(kind);
 
-    const auto& types = Infer(*gen, R"({"grid":[[1,2]],"o":{"x":1},"os":[{"x":1}]})");
+    const auto& types = Infer(*gen, R"({"grid":[[1,2]],"o":{"x":1},"os":[{"x":1}],"cells":[[{"v":1}]]})");
     const auto& root = *types.back()->Fields();
     EXPECT_EQ(root[0].Type()->GetTypeName(), "Integer()()");
     EXPECT_EQ(root[1].Type()->GetTypeName(), "O");
     EXPECT_EQ(root[2].Type()->GetTypeName(), "Root_O()");
+    // The objects inside an array of arrays get no class: the most general type holds them.
+    EXPECT_EQ(root[3].Type()->GetTypeName(), "Object()()");
     gen->ExplicitDeserialization(true);
     EXPECT_EQ(root[0].Type()->GetTypeName(), "IList(Of IList(Of Integer))");
     EXPECT_EQ(root[2].Type()->GetTypeName(), "IList(Of Root_O)");

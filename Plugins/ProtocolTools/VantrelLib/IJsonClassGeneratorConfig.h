@@ -9,6 +9,7 @@
 namespace Quorvel::JsonClassGenerator {
 
 class ICodeWriter;
+class JsonType;
 
 class IJsonClassGeneratorConfig {
 public:
@@ -47,6 +48,11 @@ public:
     virtual bool UseNamespaces() const = 0;
     virtual bool ExamplesInDocumentation() const = 0;
     virtual void ExamplesInDocumentation(bool value) = 0;
+
+    // Not an option: what the output being written holds. The class of the file while each
+    // class gets a file of its own; nullptr while one output holds every class (a single
+    // file, or the caller's text sink). Writers decide from it what a text must declare.
+    virtual const JsonType* OutputClass() const = 0;
 };
 
 }  // namespace Quorvel::JsonClassGenerator

@@ -77,6 +77,7 @@ public:
     bool UseNamespaces() const override { return _namespace.has_value(); }
     bool ExamplesInDocumentation() const override { return _examplesInDocumentation; }
     void ExamplesInDocumentation(bool value) override { _examplesInDocumentation = value; }
+    const JsonType* OutputClass() const override { return _outputClass; }
 
 private:
     // Inference steps, reached by the run and, through this friend, by the tests.
@@ -120,6 +121,7 @@ private:
     platform::text::EnglishSingularizer _singularizer{"en-us"};
     bool _used = false;
     std::optional<std::vector<JsonTypePtr>> _types;
+    const JsonType* _outputClass = nullptr;
     // The read sample: the examples of every FieldInfo point into it, so it lives as long as
     // the generator and its types.
     std::unique_ptr<platform::json::JsonDocument> _sample;

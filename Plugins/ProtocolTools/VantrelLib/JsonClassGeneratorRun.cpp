@@ -8,6 +8,7 @@
 
 #include "Plugins/ProtocolTools/VantrelLib/CodeWriters/CSharpCodeWriter.h"
 #include "Plugins/ProtocolTools/VantrelLib/JsonClassGenerator.h"
+#include "Plugins/ProtocolTools/VantrelLib/OutputLayout.h"
 #include "Plugins/ProtocolTools/VantrelLib/Properties/Resources.h"
 #include "platform/errors/Exceptions.h"
 
@@ -81,23 +82,17 @@ void JsonClassGenerator::GenerateClasses() {
             WriteClassesToFile((folder / CheckedName(*_mainClass + extension, false)).string(), *_types);
             return;
         }
-        // A secondary namespace that extends the main one names its folder by the rest.
-        std::optional<std::string> secondaryFolder;
-        if (_secondaryNamespace) {
-            secondaryFolder = *_secondaryNamespace;
-            if (_namespace && secondaryFolder->starts_with(*_namespace + "."))
-                secondaryFolder = secondaryFolder->substr(_namespace->size() + 1);
-        }
         for (const JsonTypePtr& type : *_types) {
+            const ClassFilePlace place = ClassFileOf(*this, *type);
             fs::path typeFolder = folder;
-            if (!_useNestedClasses && !type->IsRoot() && secondaryFolder) {
-                typeFolder /= CheckedName(*secondaryFolder, true);
+            if (place.folder) {
+                typeFolder /= CheckedName(*place.folder, true);
                 CreateFolders(typeFolder);
             }
-            const std::string name = type->AssignedName().value_or(std::string());
-            const std::string fileName = _useNestedClasses && !type->IsRoot() ? *_mainClass + "." + name + extension
-                                                                              : name + extension;
-            WriteClassesToFile((typeFolder / CheckedName(fileName, false)).string(), {type});
+            // The writers see which class this file holds while it is written.
+            _outputClass = type.get();
+            WriteClassesToFile((typeFolder / CheckedName(place.stem + extension, false)).string(), {type});
+            _outputClass = nullptr;
         }
     } else if (_outputStream) {
         WriteClassesToFile(*_outputStream, *_types);

@@ -116,10 +116,14 @@ void CSharpCodeWriter::WriteFileStart(const IJsonClassGeneratorConfig& config, T
             sw.WriteLine("using {0};", config.SecondaryNamespace());
     }
     if (config.UseNestedClasses() && !WrapperInsideNamespace(config)) {
-        WriteSerializable(sw);
-        sw.WriteLine("    {0} class {1} ", Visibility(config), config.MainClass());
+        // With a file per class every file declares the wrapper, so each declares a part of it.
+        const JsonType* fileClass = config.OutputClass();
+        const bool holdsRoot = !fileClass || fileClass->IsRoot();
+        if (holdsRoot) WriteSerializable(sw);
+        sw.WriteLine(fileClass ? "    {0} partial class {1} " : "    {0} class {1} ", Visibility(config),
+                     config.MainClass());
         sw.WriteLine("    {");
-        WriteFunc(sw, config.MainClass().value_or(std::string()));
+        if (holdsRoot) WriteFunc(sw, config.MainClass().value_or(std::string()));
     }
 }
 
@@ -136,9 +140,10 @@ void CSharpCodeWriter::WriteNamespaceStart(const IJsonClassGeneratorConfig& conf
     sw.WriteLine("{");
     sw.WriteLine();
     if (WrapperInsideNamespace(config)) {
-        // The block that holds the root: the root's own file or block, or the one block of a
-        // single file without a secondary namespace.
-        const bool holdsRoot = root || (config.SingleFile() && !config.SecondaryNamespace());
+        // The block that holds the root: the root's own block when the root has a block of its
+        // own, else the one block of an output that holds the root.
+        const JsonType* fileClass = config.OutputClass();
+        const bool holdsRoot = config.SecondaryNamespace() ? root : !fileClass || fileClass->IsRoot();
         if (holdsRoot) WriteSerializable(sw);
         sw.WriteLine("    {0} partial class {1} ", Visibility(config), config.MainClass());
         sw.WriteLine("    {");

@@ -6,8 +6,10 @@
 //
 // With UseNestedClasses and a namespace both in use, the wrapper class cannot enclose the
 // namespace blocks, so it opens and closes inside each block as a partial class; only the
-// declaration that holds the root carries [Serializable] and the factory lines. Every
-// combination then compiles, a single file with two blocks or one file per class alike.
+// declaration that holds the root carries [Serializable] and the factory lines. Without a
+// namespace one file per class does the same: each file declares a partial part of the
+// wrapper. Every combination then compiles, a single file with two blocks, the caller's text
+// sink or one file per class alike.
 #include <string>
 #include <string_view>
 

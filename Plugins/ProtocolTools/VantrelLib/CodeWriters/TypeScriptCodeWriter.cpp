@@ -1,9 +1,13 @@
 #include "Plugins/ProtocolTools/VantrelLib/CodeWriters/TypeScriptCodeWriter.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "Plugins/ProtocolTools/VantrelLib/CodeWriters/SourceText.h"
 #include "Plugins/ProtocolTools/VantrelLib/FieldInfo.h"
 #include "Plugins/ProtocolTools/VantrelLib/JsonType.h"
 #include "Plugins/ProtocolTools/VantrelLib/SourceNames.h"
+#include "Plugins/ProtocolTools/VantrelLib/OutputLayout.h"
 #include "platform/errors/Exceptions.h"
 
 namespace Quorvel::JsonClassGenerator::CodeWriters {
@@ -41,16 +45,48 @@ std::string TypeScriptCodeWriter::GetTypeName(const JsonType& type, const IJsonC
         case K::NullableFloat: return "number";
         case K::Date:
         case K::NullableDate: return "Date";
-        case K::Object: return type.AssignedName().value_or(std::string());
+        // Objects inside arrays of arrays get no class; the most general type holds them.
+        case K::Object: return type.AssignedName().value_or("any");
         case K::Array: return elementName() + "[]";
         case K::Dictionary: return "{ [key: string]: " + elementName() + "; }";
     }
     throw platform::NotSupportedException("Unsupported type");
 }
 
-void TypeScriptCodeWriter::WriteFileStart(const IJsonClassGeneratorConfig&, platform::text::TextSink& sw) const {
+namespace {
+
+// The classes that the members of `type` name, each once, in member order.
+void CollectClasses(const JsonType& type, std::vector<const JsonType*>& out) {
+    if (type.Type() == K::Object && type.AssignedName()) {
+        if (std::find(out.begin(), out.end(), &type) == out.end()) out.push_back(&type);
+        return;
+    }
+    if (type.InternalType()) CollectClasses(*type.InternalType(), out);
+}
+
+}  // namespace
+
+bool TypeScriptCodeWriter::IsExported(const IJsonClassGeneratorConfig& config) {
+    // One file per class inside a namespace: the files meet in the merged namespace, which
+    // shows another file only what its block exports.
+    if (config.OutputClass() && config.Namespace()) return true;
+    return !config.InternalVisibility() || config.SecondaryNamespace();
+}
+
+void TypeScriptCodeWriter::WriteFileStart(const IJsonClassGeneratorConfig& config, platform::text::TextSink& sw) const {
     WriteFileHeader(sw, "// ");
     sw.WriteLine();
+    // One file per class without a namespace: an exporting file is a module, which sees the
+    // classes of the other files only through imports.
+    const JsonType* fileClass = config.OutputClass();
+    if (!fileClass || config.Namespace() || !IsExported(config) || !fileClass->Fields()) return;
+    std::vector<const JsonType*> named;
+    for (const FieldInfo& field : *fileClass->Fields()) CollectClasses(*field.Type(), named);
+    for (const JsonType* other : named)
+        if (other != fileClass)
+            sw.WriteLine(std::string_view("import { " + *other->AssignedName() + " } from \"" +
+                                          RelativeClassFile(config, *fileClass, *other) + "\";"));
+    if (!named.empty()) sw.WriteLine();
 }
 
 void TypeScriptCodeWriter::WriteFileEnd(const IJsonClassGeneratorConfig&, platform::text::TextSink&) const {}
@@ -73,7 +109,7 @@ void TypeScriptCodeWriter::WriteNamespaceEnd(const IJsonClassGeneratorConfig& co
 void TypeScriptCodeWriter::WriteClass(const IJsonClassGeneratorConfig& config, platform::text::TextSink& sw,
                                       const JsonType& type) const {
     const std::string indent = GetNamespace(config, type.IsRoot()) ? "    " : "";
-    const bool exported = !config.InternalVisibility() || config.SecondaryNamespace();
+    const bool exported = IsExported(config);
     const std::string name = type.AssignedName().value_or(std::string());
 
     sw.WriteLine(std::string_view(indent + (exported ? "export " : "") + "interface " + name + " {"));

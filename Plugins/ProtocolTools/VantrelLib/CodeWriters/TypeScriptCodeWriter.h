@@ -1,6 +1,8 @@
 #pragma once
 // Writes the inferred classes as TypeScript interfaces: one interface per class, members
 // named by their JSON names, nullable kinds marked optional, "module" blocks for namespaces.
+// One file per class compiles as a set: without a namespace an exporting file imports the
+// classes it names from their files; inside a namespace every file exports its interface.
 #include <optional>
 #include <string>
 
@@ -26,6 +28,8 @@ public:
 
 private:
     static bool IsNullable(JsonTypeEnum type);
+    // Whether the interfaces carry "export".
+    static bool IsExported(const IJsonClassGeneratorConfig& config);
     // The module of the root class is Namespace; the others go to SecondaryNamespace when set.
     static const std::optional<std::string>& GetNamespace(const IJsonClassGeneratorConfig& config, bool root);
 };

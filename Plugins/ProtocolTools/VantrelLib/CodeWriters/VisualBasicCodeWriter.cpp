@@ -38,7 +38,9 @@ std::string VisualBasicCodeWriter::GetTypeName(const JsonType& type, const IJson
         case K::NullableFloat: return "Double?";
         case K::NullableBoolean: return "Boolean?";
         case K::NullableDate: return "DateTime?";
-        case K::Object: return ClassInSource(TargetLanguage::VisualBasic, type.AssignedName().value_or(std::string()));
+        // Objects inside arrays of arrays get no class; the most general type holds them.
+        case K::Object:
+            return type.AssignedName() ? ClassInSource(TargetLanguage::VisualBasic, *type.AssignedName()) : "Object";
         case K::Array:
             if (config.ExplicitDeserialization()) return "IList(Of " + elementName() + ")";
             return elementName() + "()";
