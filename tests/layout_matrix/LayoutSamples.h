@@ -20,13 +20,11 @@ struct Sample {
 
 // Every kind and shape the inference gives (nested objects, arrays of objects with late
 // members, arrays of arrays also of objects, empty and mixed arrays, both date forms, longs,
-// nulls, texts that must not break out of literals or comments), and a sample whose every
-// record has every key and no null, so that its values fit the types exactly.
-inline const std::vector<std::string> kShapeSamples = {"shapes", "complete"};
-// Keys and class names that only compile once names are mended (keywords, digit-led names,
-// Pascal-case collisions, reserved member and class names, negative longs). Move them into
-// kShapeSamples when the name mending is in.
-inline const std::vector<std::string> kNameSamples = {"names"};
+// nulls, texts that must not break out of literals or comments), a sample whose every record
+// has every key and no null, so that its values fit the types exactly, and one of hard names
+// (keywords, digit-led names, Pascal-case collisions, reserved member and class names, negative
+// longs).
+inline const std::vector<std::string> kShapeSamples = {"shapes", "complete", "names"};
 
 inline std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -50,10 +50,12 @@ constexpr std::string_view kVisualBasicKeywords[] = {
     "Widening",   "With",      "WithEvents", "WriteOnly",   "Xor"};
 
 // Types that the C# output names by their simple name: DateTime members, the token classes and
-// reading class of explicit mode, the engine's serializer of the factory members, and the
-// namespaces of the using lines (a class beside a namespace of its name does not compile).
+// reading class of explicit mode, the engine's serializer of the factory members, the attributes
+// (a class of an attribute's name that is no attribute hides it), and the namespaces of the using
+// lines and qualified names (a class beside a namespace of its name does not compile).
 constexpr std::string_view kCSharpTypesUsed[] = {
-    "DateTime", "JObject", "JValue", "JToken", "JArray", "JsonClassHelper", "JsonUtility", "Vantrel", "UnityEngine"};
+    "DateTime", "JObject", "JValue", "JToken", "JArray", "JsonClassHelper", "JsonUtility", "Serializable",
+    "JsonProperty", "Vantrel", "UnityEngine", "System", "Newtonsoft"};
 
 // The generic types and type aliases of TypeScript's standard library up to ES2017.
 constexpr std::string_view kTypeScriptGlobalTypes[] = {
@@ -86,7 +88,11 @@ std::vector<std::string_view> CSharpNamesOfTheClass(const IJsonClassGeneratorCon
         names.push_back("JsonClassHelper");
         // The root's text constructor calls JObject.Parse in its initializer.
         if (config.MainClass() && *config.MainClass() == className) names.push_back("JObject");
-        if (config.UseProperties()) names.push_back("__jobject");
+        if (config.UseProperties()) {
+            names.push_back("__jobject");
+            // The cache fields' attribute names System.Diagnostics from inside the class.
+            names.push_back("System");
+        }
     }
     return names;
 }
