@@ -56,7 +56,20 @@ void JsonClassGenerator::GenerateClasses() {
 
     const std::optional<std::string> targetFolder = _targetFolder;
     _used = true;
-    if (targetFolder) CreateFolders(*targetFolder);
+    // A secondary namespace that extends the main one names its folder by the rest.
+    std::optional<std::string> secondaryFolder;
+    if (_secondaryNamespace && !_useNestedClasses) {
+        secondaryFolder = *_secondaryNamespace;
+        if (_namespace && secondaryFolder->starts_with(*_namespace + "."))
+            secondaryFolder = secondaryFolder->substr(_namespace->size() + 1);
+    }
+    // Names from the options that no file or folder can carry are refused before anything
+    // is written, not after the files before them.
+    if (targetFolder) {
+        if (_mainClass) CheckedName(*_mainClass + _codeWriter->FileExtension(), false);
+        if (secondaryFolder) CheckedName(*secondaryFolder, true);
+        CreateFolders(*targetFolder);
+    }
 
     const std::vector<const JsonValue*> samples = ReadSamples();
     _types.emplace();
@@ -81,16 +94,9 @@ void JsonClassGenerator::GenerateClasses() {
             WriteClassesToFile((folder / CheckedName(*_mainClass + extension, false)).string(), *_types);
             return;
         }
-        // A secondary namespace that extends the main one names its folder by the rest.
-        std::optional<std::string> secondaryFolder;
-        if (_secondaryNamespace) {
-            secondaryFolder = *_secondaryNamespace;
-            if (_namespace && secondaryFolder->starts_with(*_namespace + "."))
-                secondaryFolder = secondaryFolder->substr(_namespace->size() + 1);
-        }
         for (const JsonTypePtr& type : *_types) {
             fs::path typeFolder = folder;
-            if (!_useNestedClasses && !type->IsRoot() && secondaryFolder) {
+            if (!type->IsRoot() && secondaryFolder) {
                 typeFolder /= CheckedName(*secondaryFolder, true);
                 CreateFolders(typeFolder);
             }
