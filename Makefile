@@ -49,7 +49,11 @@ bench: deps
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 	./bench/run $(RELEASE_BUILD)
 
-demo: build
+# Only what the demo runs: the launcher, its resources, the demo content and the three tools.
+DEMO_TARGETS = aot-launcher aot_resources demo_content package-builder cdn-serve host-sim
+
+demo: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_TARGETS)
 	./scripts/demo $(BUILD)
 
 format:

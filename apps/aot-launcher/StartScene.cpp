@@ -1,5 +1,7 @@
 #include "apps/aot-launcher/StartScene.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -35,14 +37,29 @@ std::int32_t Int32(const rapidjson::Value& value, const std::string& where) {
     return static_cast<std::int32_t>(value.GetInt64());
 }
 
+// The 1-based line and column of a byte offset, counting characters, not the bytes of one.
+std::string LineAndColumn(std::string_view text, size_t offset) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 }  // namespace
 
 StartScene StartScene::Parse(std::string_view json) {
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseStopWhenDoneFlag>(json.data(), json.size());
     if (doc.HasParseError())
-        throw FormatException(std::string("Start scene: not JSON (") + rapidjson::GetParseError_En(doc.GetParseError()) +
-                              " at offset " + std::to_string(doc.GetErrorOffset()) + ")");
+        throw FormatException(std::string("Start scene: not JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) +
+                              " (" + LineAndColumn(json, doc.GetErrorOffset()) + ")");
     if (!doc.IsObject()) throw FormatException("Start scene: the scene must be a JSON object");
 
     StartScene scene;
@@ -80,15 +97,20 @@ StartScene StartScene::Parse(std::string_view json) {
 }
 
 StartScene StartScene::Load(const std::filesystem::path& file) {
+    // The file's name first, then what is wrong with it.
+    const std::string name = file.string();
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error))
+        throw FormatException(name + ": Start scene: cannot read it: it is a folder");
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw FormatException("Start scene: cannot read " + file.string());
+    if (!in) throw FormatException(name + ": Start scene: cannot read it: " + std::strerror(errno));
     std::ostringstream text;
     text << in.rdbuf();
-    if (in.bad()) throw FormatException("Start scene: cannot read " + file.string());
+    if (in.bad()) throw FormatException(name + ": Start scene: cannot read it");
     try {
         return Parse(text.str());
     } catch (const FormatException& e) {
-        throw FormatException(std::string(e.what()) + " in " + file.string());
+        throw FormatException(name + ": " + e.what());
     }
 }
 

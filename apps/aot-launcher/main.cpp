@@ -2,11 +2,9 @@
 // or the process that started us over standard input and output), presents the patch window
 // and runs frames until the game code asks to quit.
 //
-// Exit codes: 0 when the game asks to quit, 3 when --max-seconds passes first, 2 when the
-// start scene cannot be read, 1 for other start-up failures.
+// Exit codes: 0 when the game asks to quit, 3 when --max-seconds passes first, 2 for a bad
+// command line or a start scene that cannot be read, 1 for other start-up failures.
 #include <unistd.h>
-
-#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <exception>
@@ -23,6 +21,7 @@
 #include "platform/bridge/Bridge.h"
 #include "platform/bridge/ChannelHost.h"
 #include "platform/bridge/SceneDispatcher.h"
+#include "platform/cli/CommandLine.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Player.h"
@@ -41,10 +40,7 @@ using platform::engine::Console;
 using platform::engine::LogLevel;
 using platform::engine::Player;
 
-constexpr int kExitQuit = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitBadScene = 2;
-constexpr int kExitTimeLimit = 3;
+using platform::cli::CommandLine;
 
 // One line per entry on standard error, the message last; line breaks inside a message are
 // written as \n and \r so that an entry never spans lines.
@@ -57,8 +53,6 @@ void WriteEntry(LogLevel level, std::string_view message) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
 }
-
-void StartupError(const std::string& message) { std::fprintf(stderr, "aot-launcher: %s\n", message.c_str()); }
 
 // The built-in resources installed beside the executable.
 fs::path DefaultResources(const char* argv0) {
@@ -79,8 +73,17 @@ struct Options {
     double maxSeconds = std::numeric_limits<double>::infinity();
 };
 
-int Run(const Options& options, const char* argv0) {
+int Run(const CommandLine& cli, const Options& options, const char* argv0) {
     Console::SetSink(WriteEntry);
+
+    // The scene first: a scene that cannot be read ends the run before anything is made.
+    launcher::StartScene scene;
+    try {
+        scene = launcher::StartScene::Load(options.scene);
+    } catch (const std::exception& e) {
+        cli.Error(e.what());
+        return platform::cli::kExitBadCommandLine;
+    }
 
     Application::dataPath = options.data;
     Application::streamingAssetsPath = options.builtin;
@@ -88,8 +91,8 @@ int Run(const Options& options, const char* argv0) {
     std::error_code made;
     fs::create_directories(options.persistent, made);
     if (made) {
-        StartupError("cannot create the persistent data folder " + options.persistent + ": " + made.message());
-        return kExitFailure;
+        cli.Error(options.persistent + ": cannot make the persistent data folder: " + made.message());
+        return platform::cli::kExitBadInput;
     }
     platform::engine::Resources::SetFolder(options.resources.empty() ? DefaultResources(argv0)
                                                                      : fs::path(options.resources));
@@ -98,13 +101,6 @@ int Run(const Options& options, const char* argv0) {
     // HTTP and the asset-package manager in the frame loop, before the first request.
     platform::assets::InstallIntoFrameLoop();
 
-    launcher::StartScene scene;
-    try {
-        scene = launcher::StartScene::Load(options.scene);
-    } catch (const std::exception& e) {
-        StartupError(e.what());
-        return kExitBadScene;
-    }
     for (const auto& member : scene.unknownMembers)
         Console::LogWarning("Start scene: ignored the unknown member " + member);
 
@@ -130,8 +126,8 @@ int Run(const Options& options, const char* argv0) {
         }
         presenter = platform::ui::Presenter::Install(ui);
     } catch (const std::exception& e) {
-        StartupError(std::string("cannot present the window: ") + e.what() + " (try --ui lines)");
-        return kExitFailure;
+        cli.Error(std::string("cannot present the window: ") + e.what() + " (try --ui lines)");
+        return platform::cli::kExitBadInput;
     }
 
     scene.Instantiate();
@@ -146,32 +142,38 @@ int Run(const Options& options, const char* argv0) {
     platform::assets::AssetManager::Destroy();
     platform::engine::RoutineHost::Destroy();
     platform::events::EventBus::Destroy();
-    return result == Player::RunResult::TimeLimit ? kExitTimeLimit : kExitQuit;
+    if (result == Player::RunResult::TimeLimit)
+        return cli.StoppedByTimeLimit(options.maxSeconds, "the game had not asked to quit");
+    return platform::cli::kExitOk;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"The game launcher: brings the code and asset packages up to date and starts the game"};
+    CommandLine cli("aot-launcher", "The game launcher: brings the code and asset packages up to date and starts the game.");
+    CLI::App& app = cli.App();
     Options options;
-    app.add_option("--scene", options.scene, "Start scene (JSON)")->required();
+    app.add_option("--scene", options.scene, "Start scene: a JSON file with the settings of Boot (see below)")->required();
     app.add_option("--data", options.data, "Application data folder")->required();
     app.add_option("--builtin", options.builtin, "Built-in files folder")->required();
-    app.add_option("--persistent", options.persistent, "Persistent data folder (cache, preferences)")->required();
-    app.add_option("--resources", options.resources, "Built-in resources folder (default: beside the executable)");
+    app.add_option("--persistent", options.persistent, "Persistent data folder (cache, preferences); made if missing")
+        ->required();
+    app.add_option("--resources", options.resources, "Built-in resources folder (default: resources beside the executable)");
     app.add_option("--host", options.host, "How the host is reached: none, or stdio (standard input and output)")
         ->check(CLI::IsMember({"none", "stdio"}))
         ->capture_default_str();
     app.add_option("--ui", options.ui, "The window: terminal (/dev/tty), lines (standard error) or none")
         ->check(CLI::IsMember({"terminal", "lines", "none"}))
         ->capture_default_str();
-    app.add_option("--max-seconds", options.maxSeconds, "Stop after this many seconds (exit code 3)")
+    app.add_option("--max-seconds", options.maxSeconds, "Stop after this many seconds of running (exit code 3)")
         ->check(CLI::PositiveNumber);
-    CLI11_PARSE(app, argc, argv);
-    try {
-        return Run(options, argv[0]);
-    } catch (const std::exception& e) {
-        StartupError(e.what());
-        return kExitFailure;
-    }
+    cli.Note("--host stdio: only under a host process that started the launcher on a pipe (tools/host-sim).");
+    cli.Note("--ui lines: Enter on standard input presses the window's button only with --host none.");
+    cli.Note("--ui terminal needs a controlling terminal; without one use --ui lines.");
+    cli.Note("The start scene: {\"objectName\": \"Boot\", \"debugConsole\": false, \"Boot\": {\"PlayMode\": 2,");
+    cli.Note("  \"releasePackage\": false, \"appVersion\": \"1.0.0\", \"hostServerIP\": \"https://cdn.example\",");
+    cli.Note("  \"backupHostServerIP\": \"https://cdn2.example\"}}; every member optional; PlayMode 0 editor");
+    cli.Note("  simulation, 1 offline, 2 host, 3 web.");
+    if (auto code = cli.Parse(argc, argv)) return *code;
+    return cli.Run([&] { return Run(cli, options, argv[0]); });
 }

@@ -1,11 +1,10 @@
 // jsonclassgen: data classes from a sample JSON document, written to a folder or to standard
 // output. A thin command line over JsonClassGenerator; every generator option is a flag.
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -16,6 +15,9 @@
 
 #include "Plugins/ProtocolTools/VantrelLib/JsonClassGenerator.h"
 #include "apps/jsonclassgen/Languages.h"
+#include "apps/jsonclassgen/OptionChecks.h"
+#include "apps/jsonclassgen/RunErrors.h"
+#include "platform/cli/CommandLine.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/text/TextSink.h"
 
@@ -24,89 +26,104 @@ namespace {
 using Quorvel::JsonClassGenerator::JsonClassGenerator;
 
 // The whole sample: a file, or standard input for "-". A UTF-8 byte-order mark at its start
-// belongs to the file, not to the JSON.
-std::string ReadSample(const std::string& path) {
+// belongs to the file, not to the JSON. Errors name the file and the cause.
+std::string ReadSample(const std::string& path, const std::string& name) {
     std::string text;
     std::FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-    if (!file) throw platform::Exception("Could not open the sample file " + path + ": " + std::strerror(errno));
+    if (!file) throw platform::Exception(name + ": cannot read it: " + std::strerror(errno));
     // Read straight into the text: a file's size is known up front (one more byte shows the
     // end), so a large sample is neither copied nor grown step by step; a pipe grows in blocks.
     struct stat info {};
     if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) text.resize(static_cast<size_t>(info.st_size) + 1);
     size_t size = 0;
+    int error = 0;
     for (;;) {
         if (size == text.size()) text.resize(std::max<size_t>(text.size() * 2, 1u << 20));
         const size_t got = std::fread(text.data() + size, 1, text.size() - size, file);
         size += got;
-        if (got == 0) break;
+        if (got == 0) {
+            if (std::ferror(file)) error = errno;
+            break;
+        }
     }
-    const bool failed = std::ferror(file);
     if (file != stdin) std::fclose(file);
-    if (failed)
-        throw platform::Exception(path == "-" ? "Could not read the sample from standard input."
-                                              : "Could not read the sample file " + path + ".");
+    if (error) throw platform::Exception(name + ": cannot read it: " + std::strerror(error));
     text.resize(size);
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     return text;
 }
 
-void Fail(const std::string& message) {
-    std::cout.flush();
-    std::cerr << message << '\n';
+// The folder of the output files, made before the run so that a path that cannot be a
+// folder is named as such.
+void MakeOutputFolder(const std::string& folder) {
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) return;
+    std::filesystem::create_directories(folder, error);
+    if (error) throw platform::Exception(folder + ": cannot make the output folder: " + error.message());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Writes data classes for the objects of a sample JSON document."};
+    platform::cli::CommandLine cli("jsonclassgen", "Writes data classes for the objects of a sample JSON document.");
+    CLI::App& app = cli.App();
     std::string sample;
-    std::string mainClass;
+    jsonclassgen::OptionSet checked;
+    checked.lang = "cs";
     std::optional<std::string> out;
-    std::string lang = "cs";
-    std::optional<std::string> ns;
-    std::optional<std::string> secondaryNs;
-    bool properties = false, internal = false, explicitMode = false, noHelper = false, pascalCase = false,
-         nested = false, obfuscation = false, singleFile = false, nullable = false, examples = false;
+    bool properties = false, internal = false, noHelper = false, pascalCase = false, nested = false,
+         obfuscation = false, singleFile = false, nullable = false, examples = false;
 
     std::vector<std::string> languages;
     for (const auto& [name, factory] : jsonclassgen::Languages()) languages.push_back(name);
 
-    app.add_option("SAMPLE", sample, "Sample JSON file; - reads standard input")->required();
-    app.add_option("--main-class", mainClass, "Name of the root class")->required();
-    app.add_option("--out", out, "Folder of the output files; without it the output goes to standard output");
-    app.add_option("--lang", lang, "Target language")->check(CLI::IsMember(languages));
-    app.add_option("--namespace", ns, "Namespace of the root class");
-    app.add_option("--secondary-namespace", secondaryNs, "Namespace of the other classes");
-    app.add_flag("--properties", properties, "Members as properties");
-    app.add_flag("--internal", internal, "Classes visible inside their library only");
-    app.add_flag("--explicit", explicitMode, "Classes read their members themselves (C# only)");
-    app.add_flag("--no-helper", noHelper, "Do not write JsonClassHelper.cs");
-    app.add_flag("--pascal-case", pascalCase, "Pascal-cased member names with the JSON name in an attribute");
-    app.add_flag("--nested", nested, "Nest the classes in a wrapper class named after the root class");
-    app.add_flag("--obfuscation", obfuscation, "Obfuscation attributes on the classes");
-    app.add_flag("--single-file", singleFile, "All classes in one file");
+    app.add_option("SAMPLE", sample, "Sample JSON file (an object, or an array of objects); - reads standard input")
+        ->required();
+    app.add_option("--main-class", checked.mainClass, "Name of the root class and of its file (an identifier)")->required();
+    app.add_option("--out", out, "Folder of the output files; without it everything goes to standard output");
+    app.add_option("--lang", checked.lang, "Target language: cs, ts, vb, or java (file header only)")
+        ->check(CLI::IsMember(languages))
+        ->capture_default_str();
+    app.add_option("--namespace", checked.ns, "Namespace of the root class (of every class without --secondary-namespace)");
+    app.add_option("--secondary-namespace", checked.secondaryNs, "Namespace of the other classes; their files go to a sub-folder");
+    app.add_flag("--properties", properties, "Members as properties (cs: with --explicit only; vb: always)");
+    app.add_flag("--internal", internal, "Classes visible inside their library only (cs, ts, vb)");
+    app.add_flag("--explicit", checked.explicitMode, "Classes read their members themselves through JsonClassHelper (cs only)");
+    app.add_flag("--no-helper", noHelper, "Do not write JsonClassHelper.cs (with --explicit and --out only)");
+    app.add_flag("--pascal-case", pascalCase, "Pascal-cased member names with the JSON name in an attribute (cs, vb)");
+    app.add_flag("--nested", nested, "Nest the other classes in a wrapper class named after the root class (cs, vb)");
+    app.add_flag("--obfuscation", obfuscation, "Obfuscation attributes on the classes (cs, vb)");
+    app.add_flag("--single-file", singleFile, "All classes in one file, named after the root class (with --out only)");
     app.add_flag("--nullable", nullable, "Every value kind nullable");
-    app.add_flag("--examples", examples, "Documentation comments with example values");
-    app.footer("Keys that are no identifiers (spaces, dashes) compile in C# and Visual Basic only with --pascal-case; a key that some array entries lack stays required, so --explicit reads such a sample only with --nullable.");
+    app.add_flag("--examples", examples, "Documentation comments with example values (cs, ts, vb)");
+    cli.Note("Options that work only with others:");
+    cli.Note("  --explicit only with --lang cs; --no-helper only with --explicit and --out.");
+    cli.Note("  --single-file only with --out (standard output is always one text).");
+    cli.Note("  --secondary-namespace names a namespace only with --namespace; alone it only names the sub-folder.");
+    cli.Note("  --properties in C# only with --explicit.");
+    cli.Note("Keys that are no identifiers (spaces, dashes) compile in C# and Visual Basic only with");
+    cli.Note("  --pascal-case; a key that some array entries lack stays required, so --explicit reads");
+    cli.Note("  such a sample only with --nullable.");
+    cli.Note("Example: jsonclassgen order.json --main-class Order --namespace Shop --out generated");
+    if (auto code = cli.Parse(argc, argv)) return *code;
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 1;
-    }
+    return cli.Run([&] {
+        jsonclassgen::CheckOptions(checked);
+        const std::string sampleName = sample == "-" ? "standard input" : sample;
+        const std::string text = ReadSample(sample, sampleName);
+        if (out) MakeOutputFolder(*out);
 
-    // Standard output is the text sink: "\n" line ends, no byte-order mark.
-    platform::text::StreamTextSink stdoutSink(std::cout);
-    try {
+        // Standard output is the text sink: "\n" line ends, no byte-order mark.
+        platform::text::StreamTextSink stdoutSink(std::cout);
         JsonClassGenerator generator;
-        generator.Example(ReadSample(sample));
-        generator.MainClass(mainClass);
-        generator.CodeWriter(jsonclassgen::Languages().at(lang)());
-        generator.Namespace(ns);
-        generator.SecondaryNamespace(secondaryNs);
+        generator.Example(text);
+        generator.MainClass(checked.mainClass);
+        generator.CodeWriter(jsonclassgen::Languages().at(checked.lang)());
+        generator.Namespace(checked.ns);
+        generator.SecondaryNamespace(checked.secondaryNs);
         generator.UseProperties(properties);
         generator.InternalVisibility(internal);
-        generator.ExplicitDeserialization(explicitMode);
+        generator.ExplicitDeserialization(checked.explicitMode);
         generator.NoHelperClass(noHelper);
         generator.UsePascalCase(pascalCase);
         generator.UseNestedClasses(nested);
@@ -118,19 +135,14 @@ int main(int argc, char** argv) {
             generator.TargetFolder(*out);
         else
             generator.OutputStream(&stdoutSink);
-        generator.GenerateClasses();
-    } catch (const platform::Exception& e) {
-        // An error without a message of its own shows its kind ("invalid cast").
-        Fail(e.Message().empty() ? e.Kind() : e.Message());
-        return 1;
-    } catch (const std::exception& e) {
-        Fail(e.what());
-        return 1;
-    }
-    std::cout.flush();
-    if (!std::cout) {
-        std::cerr << "Could not write to standard output.\n";
-        return 1;
-    }
-    return 0;
+        try {
+            generator.GenerateClasses();
+        } catch (const platform::Exception& e) {
+            throw std::runtime_error(jsonclassgen::DescribeRunError(e, generator, sampleName, text,
+                                                                    generator.CodeWriter()->DisplayName()));
+        }
+        std::cout.flush();
+        if (!std::cout) throw std::runtime_error("standard output: cannot write to it");
+        return platform::cli::kExitOk;
+    });
 }

@@ -14,7 +14,8 @@
 //   co_await OtherRoutine();           runs the child on the same owner until it ends
 //
 // An exception that escapes a routine ends it with a console error (the message). A routine
-// ends when its owner's object is destroyed. Do not use capturing lambdas as routines: the
+// ends when its owner's object is destroyed, or when the RoutineScope it was started through
+// stops. Do not use capturing lambdas as routines: the
 // captures die with the lambda object while the routine is suspended.
 #include <concepts>
 #include <coroutine>
@@ -91,7 +92,7 @@ public:
         detail::ConditionAwaiter await_transform(NextFrame) {
             return {[] { return detail::WaitResult::Resume; }};
         }
-        detail::ConditionAwaiter await_transform(WaitUntil wait) {
+        detail::ConditionAwaiter await_transform(WaitUntil&& wait) {
             if (!wait.condition) throw ArgumentException("A routine waits on an empty condition.");
             return {[c = std::move(wait.condition)] {
                 return c() ? detail::WaitResult::Resume : detail::WaitResult::Wait;

@@ -136,13 +136,13 @@ TEST_F(PackageBuilderTest, BadRequestsFailWithAMessage) {
     const Case cases[] = {
         {{"--package", "P", "--pipeline", "RawFileBuildPipeline", "--version", "1", "--source", src, "--out", out,
           "--encrypt", "*"},
-         "--encrypt applies to the builtin pipeline only"},
+         "--encrypt works only with --pipeline BuiltinBuildPipeline"},
         {{"--package", "P", "--pipeline", "BuiltinBuildPipeline", "--version", "1", "--source", src, "--out", out},
          "two source files give the location \"a\""},
         {{"--package", "P", "--pipeline", "RawFileBuildPipeline", "--version", "../1", "--source", src, "--out", out},
          "holds a path separator"},
         {{"--package", "P", "--pipeline", "RawFileBuildPipeline", "--version", "1", "--source", src + "/none", "--out", out},
-         "no source folder"},
+         "no such source folder"},
         {{"--package", "P", "--pipeline", "OtherPipeline", "--version", "1", "--source", src, "--out", out}, "OtherPipeline"},
     };
     for (const auto& c : cases) {

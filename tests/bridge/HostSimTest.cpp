@@ -166,7 +166,7 @@ TEST_F(HostSimTest, ALauncherThatCannotStart) {
                                 (dir / "stderr").string() + "'";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 127);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_NE(Stderr().find("cannot start"), std::string::npos) << Stderr();
 }
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "tests/csharp_writer/Generate.h"
+#include "tests/programs/BadInput.h"
+#include "tests/support/Files.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -73,32 +75,61 @@ TEST(JsonClassGenCommand, WritesFilesWithEveryFlag) {
     EXPECT_EQ(files, std::vector<std::string>{"Root.cs"});
 }
 
-TEST(JsonClassGenCommand, ErrorsPrintTheirMessageAndExitWithOne) {
-    struct Case {
-        std::vector<std::string> args;
-        std::string input;
-        std::string err;  // empty: any message
-    };
-    const Case cases[] = {
-        {{"-", "--main-class", "Root"}, "42", "Sample JSON must be either a JSON array, or a JSON object.\n"},
-        {{"-", "--main-class", "Root"}, "[1]", "invalid cast\n"},
-        {{"-", "--main-class", "Root"}, "[]", "out of range\n"},
-        {{"-", "--main-class", "Root"}, "HTTP/1.1 200 OK\n\n{}", "out of range\n"},
-        {{"-", "--main-class", "Root"}, R"({"q":[{"y":1},null]})", "Arrays of non-objects are not supported yet.\n"},
-        {{"-", "--main-class", "Root"}, "{", ""},
-        {{"/no/such/sample.json", "--main-class", "Root"}, "", ""},
-        {{"-"}, "{}", ""},
-        {{"-", "--main-class", "Root", "--lang", "fortran"}, "{}", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.input + " " + c.args.back());
-        const auto result = RunCommand(c.args, c.input);
-        EXPECT_EQ(result.exitCode, 1);
-        if (!c.err.empty())
-            EXPECT_EQ(result.err, c.err);
-        else
-            EXPECT_NE(result.err, "");
-    }
+// Bad samples end with 1, bad command lines with 2; each with one line that names the sample
+// or the option, and the cause. The generator's own messages stay as they are, behind the
+// sample's name.
+TEST(JsonClassGenCommand, BadInputsAndCommandLines) {
+    testsupport::TempDir dir;
+    const auto file = [&](const std::string& name) { return (dir / name).string(); };
+    testsupport::WriteFile(dir / "nojson.json", "hello");
+    testsupport::WriteFile(dir / "number.json", "42");
+    testsupport::WriteFile(dir / "cut.json", "{\"a\": [1,\n  2");
+    testsupport::WriteFile(dir / "ok.json", kSample);
+    testsupport::WriteFile(dir / "file", "");
+    std::filesystem::create_directories(dir / "folder.json");
+    const std::string sampleError = "Sample JSON must be either a JSON array, or a JSON object.";
+    const std::string explicitError = "Explicit deserialization is obsolete and is only supported by the C# provider.";
+    programs::ExpectRefusals(
+        "jsonclassgen", kCommand,
+        {
+            {"missing file", {file("missing.json"), "--main-class", "Root"}, 1, {file("missing.json") + ": cannot read it: No such file"}},
+            {"unreadable file", {file("folder.json"), "--main-class", "Root"}, 1, {file("folder.json") + ": cannot read it"}},
+            {"no JSON", {file("nojson.json"), "--main-class", "Root"}, 1, {file("nojson.json") + ": ", "Line 1, column 1."}},
+            {"JSON that holds no object", {file("number.json"), "--main-class", "Root"}, 1, {file("number.json") + ": " + sampleError}},
+            {"cut JSON", {file("cut.json"), "--main-class", "Root"}, 1, {file("cut.json") + ": ", "Line 2, column 4."}},
+            {"empty input", {"-", "--main-class", "Root"}, 1, {"standard input: The document is empty."}},
+            {"a number on standard input", {"-", "--main-class", "Root"}, 1, {"standard input: " + sampleError}, "42"},
+            {"an array of numbers", {"-", "--main-class", "Root"}, 1,
+             {"standard input: element 0 of the root array is an integer, not an object"}, "[1]"},
+            {"an object then a null", {"-", "--main-class", "Root"}, 1, {"element 1 of the root array is null"}, "[{},null]"},
+            {"an empty array", {"-", "--main-class", "Root"}, 1, {"standard input: the sample is an empty array"}, "[]"},
+            {"an HTTP head without its empty line", {"-", "--main-class", "Root"}, 1, {"HTTP/", "\\r\\n\\r\\n"},
+             "HTTP/1.1 200 OK\n\n{}"},
+            {"an inference refusal", {"-", "--main-class", "Root"}, 1,
+             {"standard input: Arrays of non-objects are not supported yet."}, R"({"q":[{"y":1},null]})"},
+            {"a writer that writes no classes", {file("ok.json"), "--main-class", "Root", "--lang", "java"}, 1,
+             {"Java writer writes only the file header"}},
+            {"an output folder that cannot be made", {file("ok.json"), "--main-class", "Root", "--out", file("file/out")}, 1,
+             {file("file/out"), "cannot make the output folder"}},
+            {"bad option value", {file("ok.json"), "--main-class", "Root", "--lang", "fortran"}, 2, {"--lang", "fortran"}},
+            {"empty main class", {file("ok.json"), "--main-class", ""}, 2, {"--main-class is empty"}},
+            {"main class no identifier", {file("ok.json"), "--main-class", "4217"}, 2, {"--main-class \"4217\" is no class name"}},
+            {"main class no file can carry", {file("ok.json"), "--main-class", "a/b", "--out", file("out")}, 2,
+             {"--main-class \"a/b\""}},
+            {"main class with a blank", {file("ok.json"), "--main-class", "My Root"}, 2, {"--main-class \"My Root\""}},
+            {"namespace no identifier", {file("ok.json"), "--main-class", "Root", "--namespace", "a-b"}, 2, {"--namespace \"a-b\""}},
+            {"empty secondary namespace", {file("ok.json"), "--main-class", "Root", "--secondary-namespace", ""}, 2,
+             {"--secondary-namespace \"\""}},
+            {"options that do not go together", {file("ok.json"), "--main-class", "Root", "--lang", "ts", "--explicit"}, 2,
+             {"--explicit works only with --lang cs", explicitError}},
+            {"option missing its value", {file("ok.json"), "--main-class"}, 2, {"--main-class is missing its value"}},
+            {"required option", {file("ok.json")}, 2, {"--main-class is required"}},
+            {"unknown option", {"--bogus"}, 2, {"unknown option --bogus"}},
+            {"unknown option with the sample", {file("ok.json"), "--main-class", "Root", "--bogus"}, 2, {"unknown option --bogus"}},
+            {"two samples", {file("ok.json"), file("ok.json"), "--main-class", "Root"}, 2, {"unexpected argument"}},
+        });
+    // Refused before anything is written: no output folder.
+    EXPECT_FALSE(std::filesystem::exists(dir / "out"));
 }
 
 }  // namespace

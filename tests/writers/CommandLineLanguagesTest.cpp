@@ -48,14 +48,16 @@ TEST(JsonClassGenLanguages, TypeScriptAndVisualBasicToStandardOutput) {
 
 TEST(JsonClassGenLanguages, JavaWritesTheHeaderThenFails) {
     const auto toOutput = RunCommand({"--lang", "java", "--namespace", "Demo"});
-    EXPECT_NE(toOutput.exitCode, 0);
+    EXPECT_EQ(toOutput.exitCode, 1);
     EXPECT_EQ(toOutput.out, "// Generator by Ledgerfold\n");
-    EXPECT_EQ(toOutput.err, "not implemented\n");
+    const std::string notImplemented =
+        "jsonclassgen: the Java writer writes only the file header: writing classes is not implemented\n";
+    EXPECT_EQ(toOutput.err, notImplemented);
 
     testsupport::TempDir dir;
     const auto toFiles = RunCommand({"--lang", "java", "--out", (dir / "out").string()});
-    EXPECT_NE(toFiles.exitCode, 0);
-    EXPECT_EQ(toFiles.err, "not implemented\n");
+    EXPECT_EQ(toFiles.exitCode, 1);
+    EXPECT_EQ(toFiles.err, notImplemented);
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(dir / "out")) files.push_back(entry.path().filename().string());
     ASSERT_EQ(files, std::vector<std::string>{"Address.java"});
@@ -65,9 +67,12 @@ TEST(JsonClassGenLanguages, JavaWritesTheHeaderThenFails) {
 TEST(JsonClassGenLanguages, ExplicitReadingOnlyForCSharp) {
     for (const char* lang : {"ts", "vb", "java"}) {
         const auto result = RunCommand({"--lang", lang, "--explicit"});
-        EXPECT_NE(result.exitCode, 0) << lang;
+        EXPECT_EQ(result.exitCode, 2) << lang;
         EXPECT_EQ(result.out, "") << lang;
-        EXPECT_EQ(result.err, "Explicit deserialization is obsolete and is only supported by the C# provider.\n") << lang;
+        EXPECT_EQ(result.err,
+                  "jsonclassgen: --explicit works only with --lang cs: Explicit deserialization is obsolete and is only "
+                  "supported by the C# provider.\n")
+            << lang;
     }
 }
 

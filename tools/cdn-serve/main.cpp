@@ -8,7 +8,6 @@
 // "listening on 127.0.0.1:PORT".
 #include "Faults.h"
 
-#include <CLI/CLI.hpp>
 #include <httplib.h>
 
 #include <atomic>
@@ -27,6 +26,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/cli/CommandLine.h"
 
 namespace fs = std::filesystem;
 
@@ -129,12 +130,16 @@ void ServeFile(cdnserve::FaultTable& table, const fs::path& file, const std::str
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Static file server on 127.0.0.1 with faults for tests"};
+    platform::cli::CommandLine cli("cdn-serve", "Static file server on 127.0.0.1 with faults for tests.");
+    CLI::App& app = cli.App();
     std::string root;
     int port = 0;
-    app.add_option("--root", root, "Folder to serve")->required()->check(CLI::ExistingDirectory);
-    app.add_option("--port", port, "Port; 0 picks a free one")->required()->check(CLI::Range(0, 65535));
-    CLI11_PARSE(app, argc, argv);
+    app.add_option("--root", root, "Folder to serve (must exist)")->required()->check(CLI::ExistingDirectory);
+    app.add_option("--port", port, "Port on 127.0.0.1; 0 picks a free one")->required()->check(CLI::Range(0, 65535));
+    cli.Note("The first line on standard output is \"listening on 127.0.0.1:PORT\". Faults are set at run time:");
+    cli.Note("  POST /_faults {\"file\":NAME,...}, DELETE /_faults; counts at GET /_stats, POST /_stats/reset.");
+    cli.Note("Runs until SIGINT or SIGTERM.");
+    if (auto code = cli.Parse(argc, argv)) return *code;
 
     // Signals are taken by one thread, which stops the server cleanly.
     sigset_t signals;
@@ -147,6 +152,12 @@ int main(int argc, char** argv) {
     cdnserve::FaultTable table;
     httplib::Server server;
     server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+    // The library's default also sets SO_REUSEPORT, with which a second server on a taken port
+    // would share it and serve its own folder for part of the connections: a taken port fails.
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server.set_keep_alive_max_count(1000);
     // Headers and body go out in separate writes: without this, Nagle and the client's delayed
     // acknowledgement hold every small response back by about 40 ms.
@@ -191,8 +202,8 @@ int main(int argc, char** argv) {
 
     int bound = port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound < 0) {
-        std::cerr << "cdn-serve: cannot listen on 127.0.0.1:" << port << "\n";
-        return 1;
+        cli.Error("cannot listen on 127.0.0.1:" + std::to_string(port));
+        return platform::cli::kExitBadInput;
     }
     WidenBacklog(bound);
     std::cout << "listening on 127.0.0.1:" << bound << std::endl;
@@ -210,5 +221,6 @@ int main(int argc, char** argv) {
         pthread_kill(stopper.native_handle(), SIGTERM);
     }
     stopper.join();
-    return ok ? 0 : 1;
+    if (!ok) cli.Error("the server stopped with an error");
+    return ok ? platform::cli::kExitOk : platform::cli::kExitBadInput;
 }

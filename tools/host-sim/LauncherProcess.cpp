@@ -69,7 +69,7 @@ LauncherProcess::LauncherProcess(const std::vector<std::string>& command) {
         CloseInput();
         ::close(_output);
         _output = -1;
-        throw std::runtime_error("cannot start " + command[0] + ": " + std::strerror(error));
+        throw CannotStart("cannot start " + command[0] + ": " + std::strerror(error));
     }
 }
 

@@ -1,15 +1,23 @@
 #pragma once
 // The launcher as a child process: its standard input and output are pipes to us, its
 // standard error is ours.
+#include <stdexcept>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
 namespace hostsim {
 
+// The command names no program that can be run (missing, not executable).
+class CannotStart : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class LauncherProcess {
 public:
-    // Starts `command` (searched on PATH). Throws std::runtime_error when it cannot be started.
+    // Starts `command` (searched on PATH). Throws CannotStart when exec fails, std::runtime_error
+    // when no process can be made.
     explicit LauncherProcess(const std::vector<std::string>& command);
     ~LauncherProcess();
     LauncherProcess(const LauncherProcess&) = delete;

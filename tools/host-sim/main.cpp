@@ -2,19 +2,19 @@
 // requests, prints every message it receives, and exits with the launcher's exit code.
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
-
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/bridge/ChannelMessages.h"
 #include "platform/bridge/LineReader.h"
+#include "platform/cli/CommandLine.h"
 #include "platform/text/OneLine.h"
 #include "tools/host-sim/HostSession.h"
 #include "tools/host-sim/LauncherProcess.h"
@@ -64,10 +64,7 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
-int Run(hostsim::HostSettings settings, const std::vector<std::string>& command) {
-    // A launcher that has gone must not take us with it; its exit code is what we report.
-    std::signal(SIGPIPE, SIG_IGN);
-    hostsim::LauncherProcess launcher(command);
+int Run(hostsim::HostSettings settings, hostsim::LauncherProcess& launcher) {
     hostsim::HostSession session(settings, AskOnTerminal);
     bool inputOpen = true;
 
@@ -123,7 +120,9 @@ int Run(hostsim::HostSettings settings, const std::vector<std::string>& command)
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Native host stand-in: starts the launcher on the host channel and answers it"};
+    platform::cli::CommandLine cli("host-sim",
+                                   "Native host stand-in: starts the launcher on the host channel and answers it.");
+    CLI::App& app = cli.App();
     hostsim::HostSettings settings;
     std::string confirm = "auto";
     std::vector<std::string> command;
@@ -131,21 +130,30 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_flag("--release", settings.release, "Answer that this is a release package");
     app.add_option("--package-version", settings.packageVersion, "Package version of the base information");
-    app.add_option("--predownload", settings.predownloadDir, "Folder of files downloaded in advance");
+    app.add_option("--predownload", settings.predownloadDir, "Folder of files downloaded in advance (base information)");
     app.add_option("--confirm", confirm, "Reply to found files and failures: auto, ask (on the terminal) or never")
         ->check(CLI::IsMember({"auto", "ask", "never"}))
         ->capture_default_str();
     app.add_option("--object", settings.object, "Scene object that receives the answers")->capture_default_str();
     app.add_option("command", command, "The launcher and its arguments, after --")->required();
-    CLI11_PARSE(app, argc, argv);
+    cli.Note("Usage: host-sim [OPTIONS] -- aot-launcher --host stdio ... (the launcher's options after --).");
+    cli.Note("--confirm ask needs a controlling terminal; without one nothing is confirmed.");
+    cli.Note("Once the launcher runs, the exit code is the launcher's (3: its --max-seconds passed);");
+    cli.Note("2 also when the launcher cannot be started.");
+    if (auto code = cli.Parse(argc, argv)) return *code;
 
     static const std::map<std::string, hostsim::Confirm> confirms = {
         {"auto", hostsim::Confirm::Auto}, {"ask", hostsim::Confirm::Ask}, {"never", hostsim::Confirm::Never}};
     settings.confirm = confirms.at(confirm);
-    try {
-        return Run(settings, command);
-    } catch (const std::exception& e) {
-        Warn(e.what());
-        return 127;
-    }
+    return cli.Run([&] {
+        // A launcher that has gone must not take us with it; its exit code is what we report.
+        std::signal(SIGPIPE, SIG_IGN);
+        std::unique_ptr<hostsim::LauncherProcess> launcher;
+        try {
+            launcher = std::make_unique<hostsim::LauncherProcess>(command);
+        } catch (const hostsim::CannotStart& e) {
+            throw platform::cli::UsageError(e.what());
+        }
+        return Run(settings, *launcher);
+    });
 }

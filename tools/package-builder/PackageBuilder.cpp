@@ -10,6 +10,8 @@
 #include <fnmatch.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -26,7 +28,7 @@ constexpr const char* kBuiltinPipeline = "BuiltinBuildPipeline";
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
+    if (!in) throw std::runtime_error(path.string() + ": cannot read it: " + std::strerror(errno));
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -34,7 +36,7 @@ void WriteBytes(const fs::path& path, const void* data, std::size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
     out.close();
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    if (!out) throw std::runtime_error(path.string() + ": cannot write it");
 }
 
 void CheckName(const std::string& what, const std::string& name) {
@@ -59,12 +61,27 @@ BuildSummary Build(const BuildSettings& settings) {
     CheckName("version", settings.version);
     CheckName("version file", VersionFileName(settings.package));
     CheckName("manifest", ManifestFileName(settings.package, settings.version));
-    if (!fs::is_directory(settings.source)) throw std::runtime_error("no source folder " + settings.source.string());
+    if (!fs::is_directory(settings.source))
+        throw std::runtime_error(settings.source.string() + ": no such source folder");
 
     std::vector<fs::path> sources;
     for (const auto& entry : fs::directory_iterator(settings.source))
         if (entry.is_regular_file()) sources.push_back(entry.path());
     std::sort(sources.begin(), sources.end());
+
+    // The built-in manifest is read before anything is written, so that a bad one leaves
+    // the package folder as it was.
+    std::vector<BuiltinFileEntry> builtinEntries;
+    if (settings.builtinManifest && fs::exists(*settings.builtinManifest)) {
+        const std::string name = settings.builtinManifest->string();
+        if (fs::is_directory(*settings.builtinManifest)) throw std::runtime_error(name + ": cannot read it: it is a folder");
+        auto bytes = ReadBytes(*settings.builtinManifest);
+        try {
+            builtinEntries = ReadBuiltinFileManifest(std::string(bytes.begin(), bytes.end()));
+        } catch (const std::exception& e) {
+            throw std::runtime_error(name + ": " + e.what());
+        }
+    }
 
     // Refuse clashing locations before anything is written.
     std::set<std::string> locations;
@@ -74,7 +91,9 @@ BuildSummary Build(const BuildSettings& settings) {
             throw std::runtime_error("two source files give the location \"" + location + "\"");
     }
 
-    fs::create_directories(settings.out);
+    std::error_code made;
+    fs::create_directories(settings.out, made);
+    if (made) throw std::runtime_error(settings.out.string() + ": cannot make the package folder: " + made.message());
     PackageManifest manifest;
     manifest.PackageName = settings.package;
     manifest.PackageVersion = settings.version;
@@ -123,13 +142,8 @@ BuildSummary Build(const BuildSettings& settings) {
     summary.files = manifest.Files.size();
 
     if (settings.builtinManifest) {
-        std::vector<BuiltinFileEntry> entries;
-        if (fs::exists(*settings.builtinManifest)) {
-            auto bytes = ReadBytes(*settings.builtinManifest);
-            entries = ReadBuiltinFileManifest(std::string(bytes.begin(), bytes.end()));
-        } else if (settings.builtinManifest->has_parent_path()) {
-            fs::create_directories(settings.builtinManifest->parent_path());
-        }
+        std::vector<BuiltinFileEntry> entries = std::move(builtinEntries);
+        if (settings.builtinManifest->has_parent_path()) fs::create_directories(settings.builtinManifest->parent_path());
         std::vector<BuiltinFileEntry> files;
         for (const auto& file : manifest.Files) files.push_back({settings.package, file.FileName, file.FileCRC32});
         ReplacePackageEntries(entries, settings.package, files);

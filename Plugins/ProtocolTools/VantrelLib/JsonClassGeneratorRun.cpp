@@ -57,7 +57,20 @@ void JsonClassGenerator::GenerateClasses() {
 
     const std::optional<std::string> targetFolder = _targetFolder;
     _used = true;
-    if (targetFolder) CreateFolders(*targetFolder);
+    // A secondary namespace that extends the main one names its folder by the rest.
+    std::optional<std::string> secondaryFolder;
+    if (_secondaryNamespace && !_useNestedClasses) {
+        secondaryFolder = *_secondaryNamespace;
+        if (_namespace && secondaryFolder->starts_with(*_namespace + "."))
+            secondaryFolder = secondaryFolder->substr(_namespace->size() + 1);
+    }
+    // Names from the options that no file or folder can carry are refused before anything
+    // is written, not after the files before them.
+    if (targetFolder) {
+        if (_mainClass) CheckedName(*_mainClass + _codeWriter->FileExtension(), false);
+        if (secondaryFolder) CheckedName(*secondaryFolder, true);
+        CreateFolders(*targetFolder);
+    }
 
     const std::vector<const JsonValue*> samples = ReadSamples();
     _types.emplace();
