@@ -1,5 +1,10 @@
 #include "apps/jsonclassgen/OptionChecks.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+#include "Plugins/ProtocolTools/VantrelLib/SourceNames.h"
 #include "platform/cli/CommandLine.h"
 #include "platform/text/Unicode.h"
 
@@ -19,6 +24,25 @@ bool IsIdentifier(const std::string& name) {
 }
 
 namespace {
+
+// Words that TypeScript refuses as the name of an interface: ECMAScript's reserved words and
+// TypeScript's predefined type names.
+constexpr std::string_view kTypeScriptReserved[] = {
+    "any",     "boolean", "break",  "case",    "catch",     "class",  "const",     "continue", "debugger",
+    "default", "delete",  "do",     "else",    "enum",      "export", "extends",   "false",    "finally",
+    "for",     "function", "if",    "import",  "in",        "instanceof", "never", "new",      "null",
+    "number",  "object",  "return", "string",  "super",     "switch", "symbol",    "this",     "throw",
+    "true",    "try",     "typeof", "undefined", "unknown", "var",    "void",      "while",    "with"};
+
+bool IsKeywordOf(const std::string& lang, const std::string& name) {
+    namespace gen = Quorvel::JsonClassGenerator;
+    if (lang == "cs") return gen::IsCSharpKeyword(name);
+    if (lang == "ts")
+        return std::find(std::begin(kTypeScriptReserved), std::end(kTypeScriptReserved), name) !=
+               std::end(kTypeScriptReserved);
+    // Visual Basic writes a keyword in brackets; Java writes only the header.
+    return false;
+}
 
 // Namespaces are identifiers joined by dots.
 bool IsDottedIdentifier(const std::string& name) {
@@ -45,6 +69,9 @@ void CheckOptions(const OptionSet& options) {
     if (!IsIdentifier(options.mainClass))
         throw UsageError("--main-class \"" + options.mainClass +
                          "\" is no class name: a letter or \"_\", then letters, digits and \"_\"");
+    if (IsKeywordOf(options.lang, options.mainClass))
+        throw UsageError("--main-class \"" + options.mainClass + "\" is a keyword of --lang " + options.lang +
+                         ": the root class needs another name");
     if (options.explicitMode && options.lang != "cs")
         throw UsageError("--explicit works only with --lang cs: Explicit deserialization is obsolete and is only "
                          "supported by the C# provider.");
