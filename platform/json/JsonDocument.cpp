@@ -1,10 +1,5 @@
 #include "platform/json/JsonDocument.h"
 
-// Whitespace and unescaped runs of strings are scanned 16 bytes at a time where the target
-// has SSE2 (every x86-64); only this file reads in place, so no other use of the reader changes.
-#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
-#define RAPIDJSON_SSE2
-#endif
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 

@@ -11,6 +11,7 @@
 #include "platform/errors/Exceptions.h"
 #include "platform/json/JsonReaderException.h"
 #include "tests/csharp_compile/CompileSupport.h"
+#include "tests/support/Toolchain.h"
 #include "tests/support/TempDir.h"
 
 namespace Quorvel::JsonClassGenerator {
@@ -112,7 +113,7 @@ struct Job {
 
 TEST(CorpusSamples, GiveClassesOrDocumentedErrorsAndCompileWhereTheKeysAllow) {
     auto mono = testsupport::MonoToolchain::Find();
-    if (!mono) GTEST_SKIP() << testsupport::MonoToolchain::MissingReason();
+    if (!mono) AOT_TOOLCHAIN_MISSING(testsupport::MonoToolchain::MissingReason());
 
     const std::vector<std::pair<const char*, CSharpOptions>> optionSets = {
         {"namespace, one file", {.singleFile = true, .namespaces = 1}},
@@ -193,7 +194,7 @@ TEST(CorpusSamples, GiveClassesOrDocumentedErrorsAndCompileWhereTheKeysAllow) {
 
 TEST(ExplicitClasses, ReadTheirOwnSampleBackWithTheRightValues) {
     auto mono = testsupport::MonoToolchain::Find();
-    if (!mono) GTEST_SKIP() << testsupport::MonoToolchain::MissingReason();
+    if (!mono) AOT_TOOLCHAIN_MISSING(testsupport::MonoToolchain::MissingReason());
     // Every key in every record: the value kinds stay required, not nullable.
     const std::string sample = R"([
  {"id":1,"big":3000000000,"ratio":0.25,"ok":true,"at":"2021-03-04T05:06:07Z","name":"a\"b\\c\u00e9",

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "tests/csharp_compile/CompileSupport.h"
+#include "tests/support/Toolchain.h"
 #include "tests/support/TempDir.h"
 
 namespace Quorvel::JsonClassGenerator {
@@ -51,7 +52,7 @@ std::vector<CSharpOptions> Matrix() {
 
 TEST(GeneratedCSharpCompiles, OverTheOptionMatrix) {
     auto mono = testsupport::MonoToolchain::Find();
-    if (!mono) GTEST_SKIP() << testsupport::MonoToolchain::MissingReason();
+    if (!mono) AOT_TOOLCHAIN_MISSING(testsupport::MonoToolchain::MissingReason());
 
     struct Job {
         CSharpOptions options;

@@ -10,6 +10,7 @@
 
 #include "platform/json/JsonDocument.h"
 #include "platform/json/JsonToken.h"
+#include "tests/support/Toolchain.h"
 #include "tests/support/Mono.h"
 #include "tests/support/TempDir.h"
 
@@ -84,7 +85,7 @@ TEST(JsonDate, GrammarTable) {
 // The table's library column is checked against the library itself under mono.
 TEST(JsonDate, TableAgreesWithNewtonsoftUnderMono) {
     auto mono = testsupport::MonoToolchain::Find();
-    if (!mono) GTEST_SKIP() << testsupport::MonoToolchain::MissingReason();
+    if (!mono) AOT_TOOLCHAIN_MISSING(testsupport::MonoToolchain::MissingReason());
 
     testsupport::TempDir dir("json-date-probe");
     std::string cases;

@@ -1,6 +1,7 @@
 // JsonClassHelper.cs compiled with mcs against Newtonsoft.Json and run under mono: one C#
 // program runs every case of the table below and prints one line per case, which the test
 // compares with the expected result under the culture it ran in.
+#include "tests/support/Toolchain.h"
 #include "tests/support/Mono.h"
 #include "tests/support/TempDir.h"
 
@@ -440,7 +441,7 @@ protected:
     }
     void SetUp() override {
         if (!_mono)
-            GTEST_SKIP() << MonoToolchain::MissingReason();
+            AOT_TOOLCHAIN_MISSING(MonoToolchain::MissingReason());
         ASSERT_TRUE(_compiled->ok) << _compiled->Messages();
     }
 
@@ -474,7 +475,7 @@ TEST_F(JsonClassHelperTest, ReadersUnderGermanCulture) {
 TEST(JsonClassHelperSource, CompilesAloneAsLibraryWithoutWarnings) {
     auto mono = MonoToolchain::Find();
     if (!mono)
-        GTEST_SKIP() << MonoToolchain::MissingReason();
+        AOT_TOOLCHAIN_MISSING(MonoToolchain::MissingReason());
     TempDir folder("jsonclasshelper-lib");
     CSharpBuild build;
     build.kind = CSharpBuild::Kind::Library;

@@ -1,8 +1,9 @@
 #pragma once
 // Compiles C# sources with mcs against Newtonsoft.Json and runs the result under mono.
-// Tests that need these tools skip when they are missing:
+// Tests that need these tools skip when they are missing (and fail under CI):
 //   auto mono = testsupport::MonoToolchain::Find();
-//   if (!mono) GTEST_SKIP() << testsupport::MonoToolchain::MissingReason();
+//   if (!mono) AOT_TOOLCHAIN_MISSING(testsupport::MonoToolchain::MissingReason());
+#include "tests/support/Toolchain.h"
 #include "tests/support/Process.h"
 
 #include <algorithm>

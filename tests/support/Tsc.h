@@ -1,8 +1,10 @@
 #pragma once
 // Type-checks TypeScript files with the project's pinned compiler (node_modules/.bin/tsc,
-// installed by scripts/install-deps from package-lock.json). Tests skip when it is missing:
+// installed by scripts/install-deps from package-lock.json). Tests skip when it is missing
+// (and fail under CI):
 //   auto tsc = testsupport::TypeScriptCompiler::Find();
-//   if (!tsc) GTEST_SKIP() << testsupport::TypeScriptCompiler::MissingReason();
+//   if (!tsc) AOT_TOOLCHAIN_MISSING(testsupport::TypeScriptCompiler::MissingReason());
+#include "tests/support/Toolchain.h"
 #include "tests/support/Process.h"
 
 #include <cstdlib>

@@ -1,5 +1,6 @@
 // The tools that check generated code: they must accept good code and, just as much,
 // reject bad code, or every check built on them passes for nothing.
+#include "tests/support/Toolchain.h"
 #include "tests/support/Mono.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
@@ -61,7 +62,7 @@ namespace Demo
 TEST(MonoToolchainTest, EngineStubRoundTripsARecord) {
     auto mono = MonoToolchain::Find();
     if (!mono)
-        GTEST_SKIP() << MonoToolchain::MissingReason();
+        AOT_TOOLCHAIN_MISSING(MonoToolchain::MissingReason());
     TempDir folder("record");
     CSharpBuild build;
     build.engineStub = true;
@@ -76,7 +77,7 @@ TEST(MonoToolchainTest, EngineStubRoundTripsARecord) {
 TEST(MonoToolchainTest, ReportsCompileErrors) {
     auto mono = MonoToolchain::Find();
     if (!mono)
-        GTEST_SKIP() << MonoToolchain::MissingReason();
+        AOT_TOOLCHAIN_MISSING(MonoToolchain::MissingReason());
     TempDir folder("broken");
     CSharpBuild build;
     build.kind = CSharpBuild::Kind::Library;
@@ -90,7 +91,7 @@ TEST(MonoToolchainTest, ReportsCompileErrors) {
 TEST(TypeScriptCompilerTest, AcceptsModuleBlocksAndRejectsUnknownTypes) {
     auto tsc = TypeScriptCompiler::Find();
     if (!tsc)
-        GTEST_SKIP() << TypeScriptCompiler::MissingReason();
+        AOT_TOOLCHAIN_MISSING(TypeScriptCompiler::MissingReason());
     EXPECT_TRUE(tsc->Version().starts_with("Version 5.")) << tsc->Version();
     TempDir folder("tsc");
     auto good = tsc->CheckTexts({{"Root.ts",

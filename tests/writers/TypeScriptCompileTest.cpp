@@ -22,6 +22,7 @@
 #include "Plugins/ProtocolTools/VantrelLib/JsonClassGenerator.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/text/Unicode.h"
+#include "tests/support/Toolchain.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Tsc.h"
 
@@ -150,7 +151,7 @@ class TypeScriptCompile : public ::testing::Test {
 protected:
     void SetUp() override {
         tsc = testsupport::TypeScriptCompiler::Find();
-        if (!tsc) GTEST_SKIP() << testsupport::TypeScriptCompiler::MissingReason();
+        if (!tsc) AOT_TOOLCHAIN_MISSING(testsupport::TypeScriptCompiler::MissingReason());
     }
     static std::vector<Combination> Combinations() {
         std::vector<Combination> all;
