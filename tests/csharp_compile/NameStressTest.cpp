@@ -111,7 +111,7 @@ std::string NamesMap(const JsonClassGenerator& g) {
 
 TEST(NameStress, CompilesAndReadsBackUnderTheKeysItCameFrom) {
     auto mono = testsupport::MonoToolchain::Find();
-    if (!mono) GTEST_SKIP() << testsupport::MonoToolchain::MissingReason();
+    if (!mono) AOT_TOOLCHAIN_MISSING(testsupport::MonoToolchain::MissingReason());
 
     struct Job {
         std::string label;

@@ -233,7 +233,7 @@ struct Batch {
 
 TEST(CSharpLayoutMatrix, EveryOptionSetCompilesToFilesAndToTheSinkAndExplicitClassesReadBack) {
     auto mono = testsupport::MonoToolchain::Find();
-    if (!mono) GTEST_SKIP() << testsupport::MonoToolchain::MissingReason();
+    if (!mono) AOT_TOOLCHAIN_MISSING(testsupport::MonoToolchain::MissingReason());
     const std::vector<Sample> samples = layoutmatrix::Samples();
     testsupport::TempDir temp("cs-layout");
 

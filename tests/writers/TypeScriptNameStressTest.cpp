@@ -24,7 +24,7 @@ const char* const kSamples[] = {
 
 TEST(TypeScriptNameStress, StrictCompileWithTheSampleAsValue) {
     auto tsc = testsupport::TypeScriptCompiler::Find();
-    if (!tsc) GTEST_SKIP() << testsupport::TypeScriptCompiler::MissingReason();
+    if (!tsc) AOT_TOOLCHAIN_MISSING(testsupport::TypeScriptCompiler::MissingReason());
     struct Layout {
         const char* label;
         std::optional<std::string> ns, secondary;
