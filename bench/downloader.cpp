@@ -1,14 +1,20 @@
 // The manager's downloader (10 at a time, under the real frame loop at its 30 fps cap) against
-// `curl --parallel --parallel-max 10` fetching the same files from the same cdn-serve in the
-// same run, both writing every file to disk. speed_vs_curl above 1 means the downloader was faster.
+// `curl --parallel --parallel-max 10` fetching the same files from the same server in the
+// same run, both writing every file to disk: the project's cdn-serve (HTTP/1.1, kept-alive
+// connections) and Python's http.server (HTTP/1.0, a new connection per file, backlog of five).
+// speed_vs_curl above 1 means the downloader was faster; speed_min and speed_max are the
+// slowest and fastest of the single runs' ratios.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bench/support/PythonHttpServer.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/assets/Crc32.h"
 #include "platform/assets/FileNames.h"
@@ -100,24 +106,27 @@ double CurlSeconds(const std::string& base, const PackageManifest& manifest, con
     return seconds;
 }
 
+template <class Server>
 void BM_Downloader(benchmark::State& state) {
     int count = static_cast<int>(state.range(0));
     auto size = static_cast<std::size_t>(state.range(1));
     testsupport::TempDir dir("aot-bench-downloader");
     auto manifest = Publish(dir / "cdn", count, size);
-    testsupport::CdnServer server(dir / "cdn");
+    Server server(dir / "cdn");
     Application::persistentDataPath = (dir / "persistent").string();
     Application::streamingAssetsPath = (dir / "streaming").string();
     Application::dataPath = (dir / "data").string();
     platform::engine::ConsoleCapture quiet;
 
     double managerTotal = 0, curlTotal = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
         try {
             double manager = ManagerSeconds(server.BaseUrl(), dir / "persistent");
             double curl = CurlSeconds(server.BaseUrl(), manifest, dir / "curl" / "out");
             managerTotal += manager;
             curlTotal += curl;
+            ratios.push_back(curl / manager);
             state.SetIterationTime(manager);
         } catch (const std::exception& error) {
             state.SkipWithError(error.what());
@@ -129,18 +138,23 @@ void BM_Downloader(benchmark::State& state) {
     state.counters["manager_ms"] = managerTotal / n * 1000;
     state.counters["curl_ms"] = curlTotal / n * 1000;
     state.counters["speed_vs_curl"] = curlTotal / managerTotal;
+    state.counters["speed_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["speed_max"] = *std::max_element(ratios.begin(), ratios.end());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * count * static_cast<std::int64_t>(size));
     Player::Reset();
 }
 
 }  // namespace
 
-BENCHMARK(BM_Downloader)
-    ->ArgNames({"files", "bytes"})
-    ->Args({200, 1 << 20})
-    ->Args({2000, 16 << 10})
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+void Cases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"files", "bytes"})
+        ->Args({200, 1 << 20})
+        ->Args({2000, 16 << 10})
+        ->Iterations(5)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_TEMPLATE(BM_Downloader, testsupport::CdnServer)->Name("BM_Downloader/cdn-serve")->Apply(Cases);
+BENCHMARK_TEMPLATE(BM_Downloader, benchsupport::PythonHttpServer)->Name("BM_Downloader/http.server")->Apply(Cases);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "platform/fs/FileStream.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,9 @@ namespace platform::fs {
 namespace {
 
 constexpr int kKnownShareBits = 0x17;
+// The page tables of a mapping are filled in ahead of the reads, this much at a time: one
+// call instead of a page fault every few pages, and never much more than is read.
+constexpr std::size_t kPopulateWindow = 4u << 20;
 
 }  // namespace
 
@@ -54,12 +58,58 @@ FileStream::~FileStream() {
 }
 
 void FileStream::Close() {
+    Unmap();
     if (_fd >= 0) {
         ::close(_fd);
         _fd = -1;
     }
     _buffer.reset();
     _bufferStart = _bufferEnd = 0;
+}
+
+void FileStream::MapForReading() {
+    EnsureOpen();
+    if (_mapping) return;
+    struct stat info {};
+    if (::fstat(_fd, &info) != 0 || info.st_size <= 0 ||
+        static_cast<std::uint64_t>(info.st_size) > std::numeric_limits<std::size_t>::max())
+        return;
+    auto length = static_cast<std::size_t>(info.st_size);
+    void* mapping = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, _fd, 0);
+    if (mapping == MAP_FAILED) return;
+    _mapping = static_cast<const std::uint8_t*>(mapping);
+    _mappingLength = length;
+    _populatedFrom = _populated = 0;
+}
+
+void FileStream::Unmap() {
+    if (!_mapping) return;
+    ::munmap(const_cast<std::uint8_t*>(_mapping), _mappingLength);
+    _mapping = nullptr;
+    _mappingLength = _populatedFrom = _populated = 0;
+}
+
+std::size_t FileStream::ReadFromMapping(std::uint8_t* destination, std::size_t count, Transfer transfer) {
+    auto position = static_cast<std::size_t>(_filePosition);
+    std::size_t take = std::min(count, _mappingLength - position);
+    std::size_t end = position + take;
+    if (position < _populatedFrom || end > _populated) {
+        // Whole windows on from the one holding `position` (or on from those done already).
+        // Older kernels lack the advice: the pages are then faulted in as they are read.
+        bool onward = position >= _populatedFrom && position <= _populated;
+        std::size_t from = onward ? _populated : position / kPopulateWindow * kPopulateWindow;
+        std::size_t to = std::min(_mappingLength, (end + kPopulateWindow - 1) / kPopulateWindow * kPopulateWindow);
+        ::madvise(const_cast<std::uint8_t*>(_mapping) + from, to - from, MADV_POPULATE_READ);
+        if (!onward) _populatedFrom = from;
+        _populated = to;
+    }
+    if (transfer != nullptr)
+        transfer(destination, _mapping + position, take);
+    else
+        std::memcpy(destination, _mapping + position, take);
+    _filePosition += static_cast<std::int64_t>(take);
+    _mappingRead = true;
+    return take;
 }
 
 void FileStream::EnsureOpen() const {
@@ -95,6 +145,18 @@ std::size_t FileStream::ReadWith(std::span<std::uint8_t> array, std::size_t offs
             "elements from index to the end of the source collection.");
     std::uint8_t* destination = array.data() + offset;
     std::size_t delivered = 0;
+    if (_mapping && _bufferStart == _bufferEnd && _filePosition >= 0 &&
+        static_cast<std::uint64_t>(_filePosition) < _mappingLength) {
+        _bufferStart = _bufferEnd = 0;
+        delivered = ReadFromMapping(destination, count, transfer);
+        if (delivered == count) return delivered;
+    }
+    if (_mappingRead && delivered < count) {
+        // Past the mapping (the file has grown since): on from the file at the position.
+        if (::lseek(_fd, static_cast<off_t>(_filePosition), SEEK_SET) < 0)
+            throw IOException(fmt::format("Cannot seek in '{}': {}", _name, std::strerror(errno)));
+        _mappingRead = false;
+    }
     while (delivered < count) {
         if (_bufferStart == _bufferEnd) {
             std::size_t remaining = count - delivered;
@@ -176,6 +238,7 @@ std::int64_t FileStream::Seek(std::int64_t offset, SeekOrigin origin) {
         throw IOException(fmt::format("Cannot seek in '{}': {}", _name, std::strerror(errno)));
     _filePosition = target;
     _bufferStart = _bufferEnd = 0;
+    _mappingRead = false;
     return target;
 }
 

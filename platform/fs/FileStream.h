@@ -63,10 +63,17 @@ protected:
     using Transfer = void (*)(std::uint8_t* destination, const std::uint8_t* source, std::size_t count);
     // The array read, with `transfer` in place of the plain copy.
     std::size_t ReadWith(std::span<std::uint8_t> array, std::size_t offset, std::size_t count, Transfer transfer);
+    // From now on reads copy out of a mapping of the file (as long as it was when mapped), so
+    // a transforming reader touches each byte once; bytes past it still come from the file.
+    // Without a mapping (it failed, or the file is empty) reads go on as before. The file
+    // must not be truncated while the stream is open: the mapping would lose its pages.
+    void MapForReading();
 
 private:
     void EnsureOpen() const;
     std::size_t ReadFromFile(std::uint8_t* destination, std::size_t count);
+    std::size_t ReadFromMapping(std::uint8_t* destination, std::size_t count, Transfer transfer);
+    void Unmap();
 
     static constexpr std::size_t kBufferSize = 64 * 1024;
 
@@ -82,6 +89,11 @@ private:
     std::unique_ptr<Buffer> _buffer;
     std::size_t _bufferStart = 0;  // next unread byte in _buffer
     std::size_t _bufferEnd = 0;
+    const std::uint8_t* _mapping = nullptr;
+    std::size_t _mappingLength = 0;
+    std::size_t _populatedFrom = 0;  // the mapped bytes whose page tables are filled in
+    std::size_t _populated = 0;
+    bool _mappingRead = false;   // the descriptor's offset lags behind the position
 };
 
 }  // namespace platform::fs

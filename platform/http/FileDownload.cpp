@@ -23,7 +23,7 @@ std::shared_ptr<FileDownload> FileDownload::Start(FileDownloadOptions options) {
         return download;
     }
     download->_opened = true;
-    download->StartTransfer(std::chrono::milliseconds{0}, download->_options.stallTimeout);
+    download->StartTransfer(std::chrono::milliseconds{0}, download->_options.stallTimeout, true);
     return download;
 }
 

@@ -2,6 +2,7 @@
 // A GET written straight into a file, for the downloader: the caller names the file (its
 // temporary name), checks size and CRC32 (computed while the bytes arrive) and renames it.
 // A download that does not succeed removes its file; so does one destroyed in flight.
+// Downloads come in bursts to one host, so their connections are set up in turn.
 #include "platform/http/Transfer.h"
 
 #include <chrono>

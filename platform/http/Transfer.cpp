@@ -26,7 +26,7 @@ Transfer::~Transfer() {
     if (_easy) curl_easy_cleanup(_easy);
 }
 
-void Transfer::StartTransfer(std::chrono::milliseconds timeout, std::chrono::milliseconds stall) {
+void Transfer::StartTransfer(std::chrono::milliseconds timeout, std::chrono::milliseconds stall, bool inTurn) {
     if (_started) return;
     _started = true;
     _easy = curl_easy_init();
@@ -49,13 +49,19 @@ void Transfer::StartTransfer(std::chrono::milliseconds timeout, std::chrono::mil
     // Large reads: fewer passes through the write callback per megabyte (the curl tool's own
     // default is 100 KiB; libcurl's 16 KiB costs throughput on big files).
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024L);
+    // In turn: while a new connection to the host has not yet shown what it speaks, wait for
+    // it (and share it where the protocol multiplexes) instead of opening another at the same
+    // instant. A burst of simultaneous connects overflows a plain server's short listen queue,
+    // and each SYN dropped there costs the kernel's second before it is resent.
+    if (inTurn) curl_easy_setopt(easy, CURLOPT_PIPEWAIT, 1L);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::HeaderThunk);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    _timeout = timeout;
     if (timeout.count() > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
     // The stall watch is the driver's: curl's low-speed check averages over several seconds,
     // so a transfer that stops after a fast start would live on for too long.
     _stall = stall;
-    _lastData = std::chrono::steady_clock::now();
+    _lastData = _begun = _tryBegun = std::chrono::steady_clock::now();
     if (!TransferDriver::Instance().Add(*this)) FailBeforeStart(Result::ConnectionError, "Cannot start the transfer");
 }
 
@@ -80,6 +86,44 @@ bool Transfer::ErrorStatus() const {
 
 bool Transfer::Stalled(std::chrono::steady_clock::time_point now) const {
     return _stall.count() > 0 && now - _lastData > _stall;
+}
+
+namespace {
+// The kernel resends a lost SYN only after a second; a few fresh tries bound the loss sooner.
+constexpr int kMaxConnectRetries = 3;
+}  // namespace
+
+std::chrono::steady_clock::time_point Transfer::ConnectDeadline(std::chrono::steady_clock::duration limit) const {
+    auto never = std::chrono::steady_clock::time_point::max();
+    if (_received || _connectRetries >= kMaxConnectRetries || !_easy) return never;
+    curl_off_t lookup = 0, connect = 0;
+    curl_easy_getinfo(_easy, CURLINFO_NAMELOOKUP_TIME_T, &lookup);
+    curl_easy_getinfo(_easy, CURLINFO_CONNECT_TIME_T, &connect);
+    // Still resolving (a fresh try would start that over) or connected already.
+    if (lookup <= 0 || connect > 0) return never;
+    return _tryBegun + std::chrono::microseconds(lookup) + limit * (1 << _connectRetries);
+}
+
+bool Transfer::PrepareConnectRetry() {
+    auto now = std::chrono::steady_clock::now();
+    if (_timeout.count() > 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(_begun + _timeout - now);
+        if (left.count() <= 0) return false;
+        curl_easy_setopt(_easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+    }
+    ++_connectRetries;
+    _tryBegun = now;
+    return true;
+}
+
+std::chrono::microseconds Transfer::ConnectTime() const {
+    long connects = 0;
+    curl_off_t lookup = 0, connect = 0;
+    curl_easy_getinfo(_easy, CURLINFO_NUM_CONNECTS, &connects);
+    curl_easy_getinfo(_easy, CURLINFO_NAMELOOKUP_TIME_T, &lookup);
+    curl_easy_getinfo(_easy, CURLINFO_CONNECT_TIME_T, &connect);
+    if (connects <= 0 || connect <= lookup) return std::chrono::microseconds{0};
+    return std::chrono::microseconds(connect - lookup);
 }
 
 void Transfer::CompleteStalled() {
@@ -112,6 +156,7 @@ std::size_t Transfer::WriteThunk(char* data, std::size_t size, std::size_t count
     auto* transfer = static_cast<Transfer*>(self);
     std::size_t bytes = size * count;
     transfer->_lastData = std::chrono::steady_clock::now();
+    transfer->_received = true;
     return transfer->OnBody(data, bytes) ? bytes : 0;
 }
 
@@ -119,6 +164,7 @@ std::size_t Transfer::HeaderThunk(char* data, std::size_t size, std::size_t coun
     auto* transfer = static_cast<Transfer*>(self);
     std::size_t bytes = size * count;
     transfer->_lastData = std::chrono::steady_clock::now();
+    transfer->_received = true;
     std::string_view line(data, bytes);
     if (line.starts_with("HTTP/")) {
         // The last status line wins: redirects and interim responses come before it.

@@ -26,6 +26,8 @@ public:
     long ResponseCode() const { return _responseCode; }
     const std::string& Url() const { return _url; }
     bool Started() const { return _started; }
+    // Connection set-ups begun: one more for each that was lost and made afresh.
+    int ConnectTries() const { return _started ? 1 + _connectRetries : 0; }
 
     // Ends a transfer in flight as a connection error "Request aborted". The completion
     // callback is not called: whoever aborts knows.
@@ -35,8 +37,9 @@ protected:
     explicit Transfer(std::string url);
 
     // Adds the transfer to the multi handle. `timeout` bounds the whole transfer (zero: none);
-    // `stall` fails it after that long without a received byte (zero: never).
-    void StartTransfer(std::chrono::milliseconds timeout, std::chrono::milliseconds stall);
+    // `stall` fails it after that long without a received byte (zero: never). `inTurn` for
+    // transfers started in bursts to one host: their connections are set up one after another.
+    void StartTransfer(std::chrono::milliseconds timeout, std::chrono::milliseconds stall, bool inTurn = false);
     // Ends a transfer that could not even start; its completion is delivered by the driver's
     // next pass, never inside the starting call.
     void FailBeforeStart(Result result, std::string error);
@@ -63,6 +66,15 @@ private:
     void Complete(int curlCode);
     bool Stalled(std::chrono::steady_clock::time_point now) const;
     void CompleteStalled();
+    // When the connection set-up of the current try counts as lost (its SYN dropped, e.g. by
+    // a server's full listen queue); max() once connected, after any byte, or out of retries.
+    // Each retry waits twice as long as the one before.
+    std::chrono::steady_clock::time_point ConnectDeadline(std::chrono::steady_clock::duration limit) const;
+    // Makes the try again with a fresh connection; false when the whole-transfer time-out
+    // leaves no room for it.
+    bool PrepareConnectRetry();
+    // The TCP connect time of a finished transfer that opened a connection, else zero.
+    std::chrono::microseconds ConnectTime() const;
     static std::size_t WriteThunk(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t HeaderThunk(char* data, std::size_t size, std::size_t count, void* self);
 
@@ -74,8 +86,13 @@ private:
     std::string _error;
     Result _result = Result::InProgress;
     long _responseCode = 0;
+    std::chrono::milliseconds _timeout{0};
     std::chrono::milliseconds _stall{0};
     std::chrono::steady_clock::time_point _lastData;
+    std::chrono::steady_clock::time_point _begun;     // of the transfer
+    std::chrono::steady_clock::time_point _tryBegun;  // of the current connection try
+    int _connectRetries = 0;
+    bool _received = false;  // any header or body byte
     bool _started = false;
     bool _registered = false;
 };

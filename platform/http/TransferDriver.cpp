@@ -52,6 +52,7 @@ bool TransferDriver::CompleteFinished() {
 
     bool delivered = false;
     auto now = std::chrono::steady_clock::now();
+    RetryLostConnects(now);
     std::vector<std::pair<void*, Transfer*>> stalled;
     for (auto [easy, transfer] : _transfers)
         if (transfer->Stalled(now)) stalled.emplace_back(easy, transfer);
@@ -67,6 +68,7 @@ bool TransferDriver::CompleteFinished() {
         auto found = _transfers.find(easy);
         if (found == _transfers.end()) continue;
         Transfer* transfer = found->second;
+        NoteConnectTime(transfer->ConnectTime());
         Remove(*transfer);
         transfer->Complete(code);
         delivered = true;
@@ -79,6 +81,49 @@ bool TransferDriver::CompleteFinished() {
         delivered = true;
     }
     return delivered;
+}
+
+namespace {
+constexpr auto kConnectLimitFloor = std::chrono::milliseconds(100);
+constexpr int kConnectLimitRoundTrips = 4;
+constexpr std::size_t kConnectTimesKept = 16;
+}  // namespace
+
+std::chrono::steady_clock::duration TransferDriver::ConnectLimit() const {
+    std::chrono::steady_clock::duration limit = kConnectLimitFloor;
+    if (!_connectTimes.empty())
+        limit = std::max(limit, std::chrono::steady_clock::duration(
+                                    *std::min_element(_connectTimes.begin(), _connectTimes.end()) *
+                                    kConnectLimitRoundTrips));
+    return limit;
+}
+
+void TransferDriver::NoteConnectTime(std::chrono::microseconds time) {
+    if (time.count() <= 0) return;
+    if (_connectTimes.size() < kConnectTimesKept)
+        _connectTimes.push_back(time);
+    else
+        _connectTimes[_nextConnectTime] = time;
+    _nextConnectTime = (_nextConnectTime + 1) % kConnectTimesKept;
+}
+
+// A connection whose set-up is overdue most likely lost its SYN (a plain server's short
+// listen queue drops them when many connections arrive at once); the kernel would resend it
+// only after a second. Nothing has been received yet, so the try simply starts over.
+void TransferDriver::RetryLostConnects(std::chrono::steady_clock::time_point now) {
+    auto limit = ConnectLimit();
+    std::vector<Transfer*> lost;
+    for (auto [easy, transfer] : _transfers)
+        if (now >= transfer->ConnectDeadline(limit)) lost.push_back(transfer);
+    for (Transfer* transfer : lost) {
+        if (!transfer->PrepareConnectRetry()) continue;
+        curl_multi_remove_handle(_multi, transfer->_easy);
+        if (curl_multi_add_handle(_multi, transfer->_easy) != CURLM_OK) {
+            _transfers.erase(transfer->_easy);
+            transfer->_registered = false;
+            transfer->FailBeforeStart(Result::ConnectionError, "Cannot start the transfer");
+        }
+    }
 }
 
 void TransferDriver::Perform() {
@@ -105,7 +150,7 @@ void TransferDriver::Perform() {
 
 void TransferDriver::Wait(std::chrono::steady_clock::duration max) {
     if (_performing) return;
-    auto ms = std::chrono::ceil<std::chrono::milliseconds>(std::min(max, NextStallCheck())).count();
+    auto ms = std::chrono::ceil<std::chrono::milliseconds>(std::min(max, NextWatch())).count();
     if (ms > 0) {
         int timeout = static_cast<int>(std::min<decltype(ms)>(ms, INT_MAX));
         int descriptors = 0;
@@ -114,10 +159,18 @@ void TransferDriver::Wait(std::chrono::steady_clock::duration max) {
     Perform();
 }
 
-// How long a wait may last so that a stalled transfer is noticed in time.
-std::chrono::steady_clock::duration TransferDriver::NextStallCheck() const {
+// How long a wait may last so that a stalled transfer or a lost connection set-up is
+// noticed in time.
+std::chrono::steady_clock::duration TransferDriver::NextWatch() const {
     auto next = std::chrono::steady_clock::duration::max();
     auto now = std::chrono::steady_clock::now();
+    auto limit = ConnectLimit();
+    for (auto& [easy, transfer] : _transfers) {
+        auto connect = transfer->ConnectDeadline(limit);
+        if (connect != std::chrono::steady_clock::time_point::max())
+            next = std::min(next, std::max<std::chrono::steady_clock::duration>(std::chrono::milliseconds(1),
+                                                                                connect - now));
+    }
     for (auto& [easy, transfer] : _transfers)
         if (transfer->_stall.count() > 0)
             next = std::min(next, std::max<std::chrono::steady_clock::duration>(

@@ -36,11 +36,18 @@ private:
     void Remove(Transfer& transfer);
     void Defer(Transfer& transfer);
     bool CompleteFinished();
-    std::chrono::steady_clock::duration NextStallCheck() const;
+    void RetryLostConnects(std::chrono::steady_clock::time_point now);
+    std::chrono::steady_clock::duration NextWatch() const;
+    // How long a connection set-up may take before it is tried afresh: a few times the
+    // quickest recent one (a round trip), never less than a floor well above loopback's.
+    std::chrono::steady_clock::duration ConnectLimit() const;
+    void NoteConnectTime(std::chrono::microseconds time);
 
     void* _multi = nullptr;
     std::unordered_map<void*, Transfer*> _transfers;  // easy handle -> transfer
     std::vector<Transfer*> _deferred;                 // ended before they started
+    std::vector<std::chrono::microseconds> _connectTimes;  // the most recent ones, a ring
+    std::size_t _nextConnectTime = 0;
     bool _performing = false;
 };
 

@@ -3,12 +3,17 @@
 #include "platform/http/TransferDriver.h"
 #include "tests/http/HttpTestServer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 using platform::http::HttpRequest;
@@ -180,6 +185,80 @@ TEST_F(HttpRequestTest, ErrorStatusBodyIsKeptButNeverSuccess) {
     auto request = Fetch(Url("hello.txt"));
     EXPECT_EQ(request->GetResult(), Result::ProtocolError);
     EXPECT_NE(request->Text().find("fault 500"), std::string::npos);
+}
+
+// A listening socket whose queue of one is taken by a connection it has not accepted: the
+// kernel drops every further SYN until the queue is served.
+class FullListenQueue {
+public:
+    FullListenQueue() {
+        _listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(_listener, 0);
+        socklen_t length = sizeof address;
+        getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        _port = ntohs(address.sin_port);
+        _filler = socket(AF_INET, SOCK_STREAM, 0);
+        connect(_filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    ~FullListenQueue() {
+        _stop = true;
+        if (_server.joinable()) _server.join();
+        if (_filler >= 0) close(_filler);
+        close(_listener);
+    }
+    int Port() const { return _port; }
+
+    // From now on accepts everything and answers each GET with "hello" over HTTP/1.0.
+    void Serve() {
+        close(_filler);
+        _filler = -1;
+        _server = std::thread([this] {
+            while (!_stop) {
+                pollfd ready{_listener, POLLIN, 0};
+                if (poll(&ready, 1, 20) <= 0) continue;
+                int connection = accept(_listener, nullptr, nullptr);
+                if (connection < 0) continue;
+                std::string request;
+                char buffer[1024];
+                pollfd in{connection, POLLIN, 0};
+                while (request.find("\r\n\r\n") == std::string::npos && poll(&in, 1, 200) > 0) {
+                    ssize_t n = read(connection, buffer, sizeof buffer);
+                    if (n <= 0) break;
+                    request.append(buffer, static_cast<std::size_t>(n));
+                }
+                if (request.starts_with("GET ")) {
+                    std::string answer = "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello";
+                    [[maybe_unused]] auto written = write(connection, answer.data(), answer.size());
+                }
+                close(connection);
+            }
+        });
+    }
+
+private:
+    int _listener = -1;
+    int _filler = -1;
+    int _port = 0;
+    std::atomic<bool> _stop{false};
+    std::thread _server;
+};
+
+TEST_F(HttpRequestTest, AConnectionSetUpLostInAFullListenQueueIsMadeAfresh) {
+    FullListenQueue queue;
+    auto request = HttpRequest::Get("http://127.0.0.1:" + std::to_string(queue.Port()) + "/hello.txt");
+    request->Send();
+    DriveUntil([&] { return request->ConnectTries() >= 2 || request->IsDone(); });
+    EXPECT_FALSE(request->IsDone()) << request->Error();
+    EXPECT_GE(request->ConnectTries(), 2);
+
+    queue.Serve();
+    DriveUntil([&] { return request->IsDone(); });
+    EXPECT_EQ(request->GetResult(), Result::Success) << request->Error();
+    EXPECT_EQ(request->Text(), "hello");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -151,6 +152,51 @@ TEST_F(BundleStreamTest, ReadsAcrossTheBaseBufferDeliverPlainBytesOnly) {
         EXPECT_TRUE(std::all_of(array.begin(), array.begin() + kFront, [](auto b) { return b == 0xEE; }));
         EXPECT_TRUE(std::all_of(array.begin() + kFront + n, array.end(), [](auto b) { return b == 0xEE; }));
         EXPECT_EQ(stream.Position(), position + static_cast<std::int64_t>(n));
+    }
+}
+
+TEST_F(BundleStreamTest, BytesAddedAfterOpeningAreReadFromTheFile) {
+    BundleStream stream(_path, FileMode::Open);
+    std::vector<std::uint8_t> added(5000);
+    for (std::size_t i = 0; i < added.size(); ++i) added[i] = static_cast<std::uint8_t>(i * 7);
+    {
+        std::vector<std::uint8_t> stored = added;
+        for (auto& b : stored) b ^= BundleStream::KEY;
+        std::FILE* file = std::fopen(_path.c_str(), "ab");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(stored.data(), 1, stored.size(), file);
+        std::fclose(file);
+    }
+    std::vector<std::uint8_t> expected = _plain;
+    expected.insert(expected.end(), added.begin(), added.end());
+    for (std::size_t count : {std::size_t{1024}, std::size_t{300000}}) {
+        SCOPED_TRACE(count);
+        stream.Seek(static_cast<std::int64_t>(_plain.size()) - 100, SeekOrigin::Begin);
+        std::vector<std::uint8_t> got(count);
+        std::size_t n = stream.Read(got, 0, got.size());
+        ASSERT_EQ(n, std::min<std::size_t>(count, 100 + added.size()));
+        EXPECT_TRUE(std::equal(got.begin(), got.begin() + n, expected.end() - 100 - added.size()));
+        EXPECT_EQ(stream.Position(), static_cast<std::int64_t>(_plain.size() - 100 + n));
+    }
+}
+
+TEST_F(BundleStreamTest, SeeksBackAndForthInALargeFile) {
+    // Several of the windows in which the stream prepares its reads.
+    std::vector<std::uint8_t> plain(9 * 1024 * 1024 + 333);
+    for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+    std::vector<std::uint8_t> stored = plain;
+    for (auto& b : stored) b ^= BundleStream::KEY;
+    platform::fs::WriteAllBytes(_path, stored);
+
+    BundleStream stream(_path, FileMode::Open);
+    const std::int64_t positions[] = {0, 5 << 20, 1 << 20, (4 << 20) - 10, 9 << 20, 3, (8 << 20) + 1};
+    for (std::int64_t position : positions) {
+        SCOPED_TRACE(position);
+        stream.Seek(position, SeekOrigin::Begin);
+        std::vector<std::uint8_t> got(70000);
+        std::size_t n = stream.Read(got, 0, got.size());
+        ASSERT_EQ(n, std::min<std::size_t>(got.size(), plain.size() - position));
+        EXPECT_TRUE(std::equal(got.begin(), got.begin() + n, plain.begin() + position));
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The read stream of scrambled asset bundles: every byte of the stored file is the plain
 // byte combined with KEY by exclusive or, so reading unscrambles in place, and positions and
-// lengths are those of the plain bundle.
+// lengths are those of the plain bundle. The file is read through a mapping, the key applied
+// while the bytes are copied out of it.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +25,6 @@ public:
     BundleStream(const std::filesystem::path& path, platform::fs::FileMode mode);
 
     using platform::fs::FileStream::Read;
-    // The base's read, then each delivered byte unscrambled in the caller's array.
+    // The base's read, each delivered byte unscrambled on its way into the caller's array.
     std::size_t Read(std::span<std::uint8_t> array, std::size_t offset, std::size_t count) override;
 };
