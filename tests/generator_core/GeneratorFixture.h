@@ -13,7 +13,8 @@
 
 namespace Quorvel::JsonClassGenerator {
 
-// Only type names; the writer Parts come with their own writers.
+// A writer that knows only type names: the class inference asks a writer for nothing else, and
+// the real writers are tested apart.
 class TypeNamingWriter : public ICodeWriter {
 public:
     std::string FileExtension() const override { return ".cs"; }
