@@ -14,8 +14,9 @@
 //   co_await OtherRoutine();           runs the child on the same owner until it ends
 //
 // An exception that escapes a routine ends it with a console error (the message). A routine
-// ends when its owner's object is destroyed. Do not use capturing lambdas as routines: the
-// captures die with the lambda object while the routine is suspended.
+// ends when its owner's object is destroyed, or when the RoutineScope it was started through
+// stops. Do not use capturing lambdas as routines: the captures die with the lambda object
+// while the routine is suspended.
 #include <concepts>
 #include <coroutine>
 #include <exception>

@@ -10,7 +10,6 @@
 #include "Scripts/AOT/bean/patchUnitySnoLogMessage.h"
 #include "platform/assets/DownloaderOperation.h"
 #include "platform/engine/Console.h"
-#include "platform/engine/RoutineHost.h"
 
 using AOT::bean::patchUnitySnoLogMessage;
 using platform::assets::DownloaderOperation;
@@ -19,7 +18,7 @@ using platform::assets::EOperationStatus;
 void FsmDownloadPackageFiles::OnEnter() {
     PatchEventDefine::FsmNodeLoadSno::SendEventMessage("开始下载补丁文件！", patchUnitySnoLogMessage::Step_FsmDownloadFiles);
     PatchEventDefine::PatchStatesChange::SendEventMessage("开始下载补丁文件！", false);
-    platform::engine::RoutineHost::Start(BeginDownload());
+    StartRoutine(BeginDownload());
 }
 
 platform::engine::Routine FsmDownloadPackageFiles::BeginDownload() {

@@ -20,7 +20,6 @@
 #include "platform/bundle/BundleLoadRequest.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Console.h"
-#include "platform/engine/RoutineHost.h"
 #include "platform/errors/Exceptions.h"
 
 using AOT::bean::patchUnitySnoLogMessage;
@@ -95,7 +94,7 @@ void FsmInitializePackage::OnCreate(platform::fsm::Machine& machine) { _machine 
 void FsmInitializePackage::OnEnter() {
     PatchEventDefine::PatchStatesChange::SendEventMessage("初始化", true);
     PatchEventDefine::FsmNodeLoadSno::SendEventMessage("Initialize", patchUnitySnoLogMessage::Step_Initialize);
-    platform::engine::RoutineHost::Start(InitPackage());
+    StartRoutine(InitPackage());
 }
 
 std::string FsmInitializePackage::GetHostServerURL() {
@@ -117,6 +116,10 @@ platform::engine::Routine FsmInitializePackage::InitPackage() {
     auto package = AssetManager::TryGetPackage(packageName);
     if (!package) package = AssetManager::CreatePackage(packageName);
     AssetManager::SetDefaultPackage(package);
+
+    // A retry while the initialisation is at work: it goes on, and this visit waits for it
+    // (the visit that started it ended when the node was left).
+    while (package->InitializeStatus() == EOperationStatus::Processing) co_await platform::engine::NextFrame{};
 
     // A retry after a successful initialisation: the manager would refuse a second one.
     if (package->InitializeStatus() == EOperationStatus::Succeeded) {

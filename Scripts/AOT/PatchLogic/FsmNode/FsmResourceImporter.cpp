@@ -14,7 +14,6 @@
 #include "Scripts/AOT/Utils/DebugLogUtils.h"
 #include "Scripts/AOT/bean/ResourceImporterBean.h"
 #include "platform/assets/AssetManager.h"
-#include "platform/engine/RoutineHost.h"
 #include "platform/fs/Files.h"
 
 using AOT::bean::ResourceImporterBean;
@@ -40,7 +39,7 @@ std::vector<std::string> ListFiles(const std::string& dir) {
 void FsmResourceImporter::OnEnter() {
     PatchEventDefine::PatchStatesChange::SendEventMessage("移动Native预下载资源到Zov目录!", false);
     if (Boot::IS_REAL_PHONE) {
-        platform::engine::RoutineHost::Start(ResourceImporter());
+        StartRoutine(ResourceImporter());
         return;
     }
     EnterCreatePackageDownloader();

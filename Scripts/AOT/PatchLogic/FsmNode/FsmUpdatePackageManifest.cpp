@@ -16,7 +16,7 @@ constexpr int kManifestTimeoutSeconds = 60;
 
 void FsmUpdatePackageManifest::OnEnter() {
     PatchEventDefine::PatchStatesChange::SendEventMessage("更新资源清单!", false);
-    platform::engine::RoutineHost::Start(UpdateManifest());
+    StartRoutine(UpdateManifest());
 }
 
 platform::engine::Routine FsmUpdatePackageManifest::UpdateManifest() {
