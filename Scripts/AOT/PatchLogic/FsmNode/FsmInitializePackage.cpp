@@ -11,6 +11,7 @@
 #include "Scripts/AOT/PatchLogic/FsmNode/FsmUpdatePackageVersion.h"
 #include "Scripts/AOT/PatchLogic/PatchBlackboard.h"
 #include "Scripts/AOT/StreamingAssetsHelper/StreamingAssetsHelper.h"
+#include "Scripts/AOT/Utils/InputCheck.h"
 #include "Scripts/AOT/bean/patchUnitySnoLogMessage.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/assets/InitializeParameters.h"
@@ -107,6 +108,18 @@ std::string FsmInitializePackage::GetHostServerURLBackUp() {
     return BaseAddress(boot ? boot->backupHostServerIP : std::nullopt);
 }
 
+// The first setting of Boot that the package addresses are made of and that holds a control
+// character, as an error text.
+std::optional<std::string> FsmInitializePackage::RefusedAddressPart() {
+    Boot* boot = Boot::instance.Get();
+    if (!boot) return std::nullopt;
+    for (auto error : {AOT::Utils::RefuseControlCharacters("hostServerIP", boot->hostServerIP),
+                       AOT::Utils::RefuseControlCharacters("backupHostServerIP", boot->backupHostServerIP),
+                       AOT::Utils::RefuseControlCharacters("appVersion", boot->appVersion)})
+        if (error) return error;
+    return std::nullopt;
+}
+
 platform::engine::Routine FsmInitializePackage::InitPackage() {
     const auto playMode = _machine->GetBlackboardValueAs<EPlayMode>(PatchBlackboard::PlayMode);
     const std::string packageName = PatchBlackboard::Text(*_machine, PatchBlackboard::PackageName).value_or("");
@@ -127,6 +140,15 @@ platform::engine::Routine FsmInitializePackage::InitPackage() {
                                                            patchUnitySnoLogMessage::Step_Initialize_Success);
         _machine->ChangeState<FsmUpdatePackageVersion>();
         co_return;
+    }
+
+    if (*playMode == EPlayMode::HostPlayMode || *playMode == EPlayMode::WebPlayMode) {
+        if (auto error = RefusedAddressPart()) {
+            Console::LogError(*error);
+            PatchEventDefine::InitializeFailed::SendEventMessage();
+            PatchEventDefine::FsmNodeLoadSno::SendEventMessage(*error, patchUnitySnoLogMessage::Step_Initialize_Fail);
+            co_return;
+        }
     }
 
     std::shared_ptr<platform::assets::AsyncOperationBase> initializationOperation;

@@ -3,9 +3,9 @@
 #include "Scripts/AOT/EventDefine/PatchEventDefine.h"
 #include "Scripts/AOT/PatchLogic/FsmNode/FsmResourceImporter.h"
 #include "Scripts/AOT/PatchLogic/PatchBlackboard.h"
+#include "Scripts/AOT/Utils/InputCheck.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/engine/Console.h"
-#include "platform/engine/RoutineHost.h"
 
 using platform::assets::EOperationStatus;
 
@@ -24,6 +24,11 @@ platform::engine::Routine FsmUpdatePackageManifest::UpdateManifest() {
 
     const auto packageName = PatchBlackboard::Text(*_machine, PatchBlackboard::PackageName).value_or("");
     const auto packageVersion = PatchBlackboard::Text(*_machine, PatchBlackboard::PackageVersion);
+    if (auto error = AOT::Utils::RefuseControlCharacters("packageVersion", packageVersion)) {
+        platform::engine::Console::LogError(*error);
+        PatchEventDefine::PatchManifestUpdateFailed::SendEventMessage();
+        co_return;
+    }
     auto package = platform::assets::AssetManager::GetPackage(packageName);
     auto operation = package->UpdatePackageManifestAsync(packageVersion, kSavePackageVersion, kManifestTimeoutSeconds);
     co_await operation;
