@@ -248,6 +248,35 @@ INSTANTIATE_TEST_SUITE_P(Gaps, DoubleRetry,
                                     (std::get<1>(info.param) ? "_cached" : "_uncached");
                          });
 
+// A retry while files download leaves that downloader to finish in the manager; what it
+// reports is not the new attempt's progress.
+TEST_F(RoutineLifetime, ADownloaderLeftBehindReportsNothing) {
+    server->SetFault(FileOf(kCode, "HotUpdate.dll"), R"("stallMs":4000,"times":1)");
+    NewLoadSequence();
+    auto& run = StartRun(kCode);
+    ASSERT_TRUE(RunUntil([&] { return Count("found") > 0; }));
+    UserEventDefine::UserBeginDownloadWebFiles::SendEventMessage();
+    ASSERT_TRUE(RunUntil([&] { return Count("progress") > 0; }));
+    ASSERT_EQ(run.Machine().CurrentNode(), "FsmDownloadPackageFiles");
+
+    events->Clear();
+    UserEventDefine::UserTryDownloadWebFiles::SendEventMessage();
+    ASSERT_TRUE(RunUntil([&] { return Count("found") > 0; }));
+    const std::string files = events->Of("found").front().text;
+    EXPECT_NE(files, "0");
+    events->Clear();
+    UserEventDefine::UserBeginDownloadWebFiles::SendEventMessage();
+    Drive(run);
+    operations.clear();
+    // Until the stalled transfer of the first downloader has ended, and a little after.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(4500);
+    RunUntil([&] { return std::chrono::steady_clock::now() > until; });
+    ASSERT_FALSE(events->Of("progress").empty());
+    for (const auto& progress : events->Of("progress"))
+        EXPECT_EQ(progress.text.substr(progress.text.find('/') + 1), files) << progress;
+    EXPECT_EQ(Count("failed"), 0u);
+}
+
 // The operation goes (the manager reset under it, the last reference dropped) while a node of
 // it waits; then a fresh load sequence runs to the hand-over.
 class DestroyedAtNode : public RoutineLifetime,

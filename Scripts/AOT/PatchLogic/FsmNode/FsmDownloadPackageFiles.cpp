@@ -30,15 +30,17 @@ platform::engine::Routine FsmDownloadPackageFiles::BeginDownload() {
         co_return;
     }
 
-    downloader->OnDownloadErrorCallback = [](const std::string& fileName, const std::string& error) {
+    // A downloader left behind by a retry goes on in the manager; its reports are no longer
+    // this run's.
+    downloader->OnDownloadErrorCallback = WhileCurrent([](const std::string& fileName, const std::string& error) {
         PatchEventDefine::WebFileDownloadFailed::SendEventMessage(fileName, error);
-    };
-    downloader->OnDownloadProgressCallback = [](std::int32_t totalDownloadCount, std::int32_t currentDownloadCount,
-                                                std::int64_t totalDownloadSizeBytes,
-                                                std::int64_t currentDownloadSizeBytes) {
-        PatchEventDefine::DownloadProgressUpdate::SendEventMessage(totalDownloadCount, currentDownloadCount,
-                                                                   totalDownloadSizeBytes, currentDownloadSizeBytes);
-    };
+    });
+    downloader->OnDownloadProgressCallback =
+        WhileCurrent([](std::int32_t totalDownloadCount, std::int32_t currentDownloadCount,
+                        std::int64_t totalDownloadSizeBytes, std::int64_t currentDownloadSizeBytes) {
+            PatchEventDefine::DownloadProgressUpdate::SendEventMessage(totalDownloadCount, currentDownloadCount,
+                                                                       totalDownloadSizeBytes, currentDownloadSizeBytes);
+        });
     downloader->OnDownloadOverCallback = [](bool) {};
     downloader->OnStartDownloadFileCallback = [](const std::string&, std::int64_t) {};
     downloader->BeginDownload();
