@@ -46,7 +46,8 @@ void Transfer::StartTransfer(std::chrono::milliseconds timeout, std::chrono::mil
     }
     // curl takes the address as a C string: a NUL would cut it, and no control character
     // belongs in an address at all.
-    if (std::any_of(_url.begin(), _url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+    const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+    if (std::any_of(_url.begin(), _url.end(), control)) {
         FailBeforeStart(Result::ConnectionError, "The address holds a control character");
         return;
     }
