@@ -10,6 +10,7 @@
 #include "Scripts/AOT/Utils/AotNativeApi.h"
 #include "Scripts/AOT/Utils/AppConfig.h"
 #include "Scripts/AOT/Utils/DebugLogUtils.h"
+#include "Scripts/AOT/Utils/InputCheck.h"
 #include "Scripts/AOT/Utils/PlatformUtils.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/debugconsole/DebugConsole.h"
@@ -123,6 +124,12 @@ void Boot::StartHostPlayMode() {
 }
 
 platform::engine::Routine Boot::GetPackageRemoteVersion(bool isNotSkipMod) {
+    for (auto error : {AOT::Utils::RefuseControlCharacters("hostServerIP", hostServerIP),
+                       AOT::Utils::RefuseControlCharacters("appVersion", appVersion)}) {
+        if (!error) continue;
+        platform::engine::Console::LogError(*error);
+        co_return;
+    }
     const std::string url = hostServerIP.value_or("") + "/" + cdnRootPath.value_or("") + "/" +
                             AOT::Utils::PlatformUtils::getPlatformName() + "/" + appVersion.value_or("") + "/" +
                             "PackageManifest_DefaultPackage.version";

@@ -15,8 +15,8 @@
 //
 // An exception that escapes a routine ends it with a console error (the message). A routine
 // ends when its owner's object is destroyed, or when the RoutineScope it was started through
-// stops. Do not use capturing lambdas as routines: the
-// captures die with the lambda object while the routine is suspended.
+// stops. Do not use capturing lambdas as routines: the captures die with the lambda object
+// while the routine is suspended.
 #include <concepts>
 #include <coroutine>
 #include <exception>

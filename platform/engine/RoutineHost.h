@@ -1,6 +1,8 @@
 #pragma once
-// A persistent object on which routines run that belong to no component of their own (state
-// nodes start their work here). Destroy() ends all of them; Initialize() makes a fresh host.
+// A persistent object on which routines run that belong to no component of their own. Work
+// with an owner of its own (a state node, a window) starts here through that owner's
+// RoutineScope, so that it ends with the owner. Destroy() ends all of them; Initialize()
+// makes a fresh host.
 #include "platform/engine/Routine.h"
 
 namespace platform::engine {

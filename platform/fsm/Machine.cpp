@@ -43,7 +43,10 @@ void Machine::ChangeState(std::string_view name) {
         return;
     }
     _previous = _current;
-    if (_previous) _previous->node->OnExit();
+    if (_previous) {
+        _previous->node->Leave();
+        _previous->node->OnExit();
+    }
     _current = entry;
     entry->node->OnEnter();
 }

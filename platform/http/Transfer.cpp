@@ -5,6 +5,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace platform::http {
 
@@ -17,6 +19,14 @@ const char* ResultName(Result result) {
         case Result::DataProcessingError: return "data processing error";
     }
     return "unknown";
+}
+
+const char* RedirectProtocols(std::string_view url) {
+    constexpr std::string_view https = "https://";
+    bool secure = url.size() >= https.size();
+    for (std::size_t i = 0; secure && i < https.size(); ++i)
+        secure = std::tolower(static_cast<unsigned char>(url[i])) == https[i];
+    return secure ? "https" : "http,https";
 }
 
 Transfer::Transfer(std::string url) : _url(std::move(url)) {}
@@ -34,12 +44,20 @@ void Transfer::StartTransfer(std::chrono::milliseconds timeout, std::chrono::mil
         FailBeforeStart(Result::ConnectionError, "Cannot create a transfer");
         return;
     }
+    // curl takes the address as a C string: a NUL would cut it, and no control character
+    // belongs in an address at all.
+    const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+    if (std::any_of(_url.begin(), _url.end(), control)) {
+        FailBeforeStart(Result::ConnectionError, "The address holds a control character");
+        return;
+    }
     CURL* easy = _easy;
     curl_easy_setopt(easy, CURLOPT_URL, _url.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     // Only the web protocols: an address from outside must never reach a file or a shell.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect never downgrades: an https request stays on https.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, RedirectProtocols(_url));
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);

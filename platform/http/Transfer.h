@@ -8,10 +8,15 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace platform::http {
 
 class TransferDriver;
+
+// The schemes a redirect of a request for `url` may lead to: an https request stays on https,
+// an http request may go on to http or https (curl's list form).
+const char* RedirectProtocols(std::string_view url);
 
 class Transfer : public engine::Waitable {
 public:

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/errors/Exceptions.h"
+#include "platform/text/Unicode.h"
 
 namespace platform::json {
 
@@ -51,6 +52,12 @@ void RecordWriter::Value(const std::optional<std::string>& text) {
 }
 
 void RecordWriter::Value(const std::string& text) {
+    // Every line the host reads is UTF-8: an ill-formed part of a text becomes U+FFFD.
+    if (!text::IsValidUtf8(text)) {
+        const std::string valid = text::ToValidUtf8(text);
+        _state->writer.String(valid.data(), Length(valid));
+        return;
+    }
     _state->writer.String(text.data(), Length(text));
 }
 void RecordWriter::Value(std::int32_t number) {

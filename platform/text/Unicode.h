@@ -10,6 +10,10 @@ namespace platform::text {
 // Invalid UTF-8 becomes U+FFFD.
 std::u16string ToUtf16(std::string_view utf8);
 std::string ToUtf8(std::u16string_view utf16);
+// True when `text` is well-formed UTF-8 (no surrogates, no overlong forms).
+bool IsValidUtf8(std::string_view text);
+// `text` with each ill-formed part replaced by U+FFFD.
+std::string ToValidUtf8(std::string_view text);
 
 // General categories Lu, Ll, Lt, Lm, Lo or Nd.
 bool IsLetterOrDigit(char16_t unit);

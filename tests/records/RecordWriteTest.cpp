@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/json/Record.h"
+#include "platform/text/Unicode.h"
 
 namespace {
 
@@ -68,6 +69,33 @@ TEST(RecordWrite, TextsUseStandardEscapesAndLiteralUtf8) {
         Item item;
         item.name = c.text;
         EXPECT_EQ(platform::json::Write(item), R"({"name":)" + c.json + R"(,"count":0})") << c.json;
+    }
+}
+
+// The host reads each line as UTF-8 JSON: an ill-formed part of a text (a cut sequence, a
+// stray continuation byte, an overlong form, an encoded surrogate, a byte that UTF-8 never
+// uses) is written as U+FFFD, one for each maximal ill-formed part, and the rest is kept.
+TEST(RecordWrite, IllFormedUtf8IsWrittenAsReplacementCharacters) {
+    const std::string r = "\xEF\xBF\xBD";
+    struct Case {
+        std::string text;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"cut \xE4\xB8", "cut " + r},
+        {"stray \x80 byte", "stray " + r + " byte"},
+        {"overlong \xC0\xAF", "overlong " + r + r},
+        {"surrogate \xED\xA0\x80", "surrogate " + r + r + r},
+        {"never \xFF\xFE", "never " + r + r},
+        {"\xE4\xB8\x8B\xE4\xB8", "\xE4\xB8\x8B" + r},
+        {"\xF0\x9F\x98 then ok \xF0\x9F\x98\x80", r + " then ok \xF0\x9F\x98\x80"},
+    };
+    for (const auto& c : cases) {
+        Item item;
+        item.name = c.text;
+        const auto json = platform::json::Write(item);
+        EXPECT_EQ(json, R"({"name":")" + c.written + R"(","count":0})") << c.written;
+        EXPECT_TRUE(platform::text::IsValidUtf8(json)) << json;
     }
 }
 

@@ -14,7 +14,9 @@ void FsmClearPackageCache::OnEnter() {
     const auto packageName = PatchBlackboard::Text(*_machine, PatchBlackboard::PackageName).value_or("");
     auto package = platform::assets::AssetManager::GetPackage(packageName);
     auto operation = package->ClearUnusedCacheFilesAsync();
-    operation->AddCompleted([this](platform::assets::AsyncOperationBase& finished) { Operation_Completed(finished); });
+    // A node left meanwhile (a retry) or destroyed with its operation takes no step from it.
+    operation->AddCompleted(
+        WhileCurrent([this](platform::assets::AsyncOperationBase& finished) { Operation_Completed(finished); }));
 }
 
 // Succeeded or failed, the run goes on: a cache file left behind costs only space.

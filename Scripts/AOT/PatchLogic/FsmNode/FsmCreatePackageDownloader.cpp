@@ -12,7 +12,6 @@
 #include "platform/assets/AssetManager.h"
 #include "platform/assets/DownloaderOperation.h"
 #include "platform/engine/Console.h"
-#include "platform/engine/RoutineHost.h"
 
 using AOT::bean::patchUnitySnoLogMessage;
 
@@ -25,7 +24,7 @@ constexpr int kTimeoutSeconds = 10;
 void FsmCreatePackageDownloader::OnEnter() {
     PatchEventDefine::FsmNodeLoadSno::SendEventMessage("创建补丁下载器", patchUnitySnoLogMessage::Step_FsmCreateDownloader);
     PatchEventDefine::PatchStatesChange::SendEventMessage("创建补丁下载器!", false);
-    platform::engine::RoutineHost::Start(CreateDownloader());
+    StartRoutine(CreateDownloader());
 }
 
 platform::engine::Routine FsmCreatePackageDownloader::CreateDownloader() {

@@ -10,7 +10,6 @@
 #include "Scripts/AOT/bean/patchUnitySnoLogMessage.h"
 #include "platform/assets/DownloaderOperation.h"
 #include "platform/engine/Console.h"
-#include "platform/engine/RoutineHost.h"
 
 using AOT::bean::patchUnitySnoLogMessage;
 using platform::assets::DownloaderOperation;
@@ -19,7 +18,7 @@ using platform::assets::EOperationStatus;
 void FsmDownloadPackageFiles::OnEnter() {
     PatchEventDefine::FsmNodeLoadSno::SendEventMessage("开始下载补丁文件！", patchUnitySnoLogMessage::Step_FsmDownloadFiles);
     PatchEventDefine::PatchStatesChange::SendEventMessage("开始下载补丁文件！", false);
-    platform::engine::RoutineHost::Start(BeginDownload());
+    StartRoutine(BeginDownload());
 }
 
 platform::engine::Routine FsmDownloadPackageFiles::BeginDownload() {
@@ -31,15 +30,17 @@ platform::engine::Routine FsmDownloadPackageFiles::BeginDownload() {
         co_return;
     }
 
-    downloader->OnDownloadErrorCallback = [](const std::string& fileName, const std::string& error) {
+    // A downloader left behind by a retry goes on in the manager; its reports are no longer
+    // this run's.
+    downloader->OnDownloadErrorCallback = WhileCurrent([](const std::string& fileName, const std::string& error) {
         PatchEventDefine::WebFileDownloadFailed::SendEventMessage(fileName, error);
-    };
-    downloader->OnDownloadProgressCallback = [](std::int32_t totalDownloadCount, std::int32_t currentDownloadCount,
-                                                std::int64_t totalDownloadSizeBytes,
-                                                std::int64_t currentDownloadSizeBytes) {
-        PatchEventDefine::DownloadProgressUpdate::SendEventMessage(totalDownloadCount, currentDownloadCount,
-                                                                   totalDownloadSizeBytes, currentDownloadSizeBytes);
-    };
+    });
+    downloader->OnDownloadProgressCallback =
+        WhileCurrent([](std::int32_t totalDownloadCount, std::int32_t currentDownloadCount,
+                        std::int64_t totalDownloadSizeBytes, std::int64_t currentDownloadSizeBytes) {
+            PatchEventDefine::DownloadProgressUpdate::SendEventMessage(totalDownloadCount, currentDownloadCount,
+                                                                       totalDownloadSizeBytes, currentDownloadSizeBytes);
+        });
     downloader->OnDownloadOverCallback = [](bool) {};
     downloader->OnStartDownloadFileCallback = [](const std::string&, std::int64_t) {};
     downloader->BeginDownload();

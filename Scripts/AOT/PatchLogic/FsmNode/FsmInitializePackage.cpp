@@ -11,6 +11,7 @@
 #include "Scripts/AOT/PatchLogic/FsmNode/FsmUpdatePackageVersion.h"
 #include "Scripts/AOT/PatchLogic/PatchBlackboard.h"
 #include "Scripts/AOT/StreamingAssetsHelper/StreamingAssetsHelper.h"
+#include "Scripts/AOT/Utils/InputCheck.h"
 #include "Scripts/AOT/bean/patchUnitySnoLogMessage.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/assets/InitializeParameters.h"
@@ -20,7 +21,6 @@
 #include "platform/bundle/BundleLoadRequest.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Console.h"
-#include "platform/engine/RoutineHost.h"
 #include "platform/errors/Exceptions.h"
 
 using AOT::bean::patchUnitySnoLogMessage;
@@ -95,7 +95,7 @@ void FsmInitializePackage::OnCreate(platform::fsm::Machine& machine) { _machine 
 void FsmInitializePackage::OnEnter() {
     PatchEventDefine::PatchStatesChange::SendEventMessage("初始化", true);
     PatchEventDefine::FsmNodeLoadSno::SendEventMessage("Initialize", patchUnitySnoLogMessage::Step_Initialize);
-    platform::engine::RoutineHost::Start(InitPackage());
+    StartRoutine(InitPackage());
 }
 
 std::string FsmInitializePackage::GetHostServerURL() {
@@ -108,6 +108,18 @@ std::string FsmInitializePackage::GetHostServerURLBackUp() {
     return BaseAddress(boot ? boot->backupHostServerIP : std::nullopt);
 }
 
+// The first setting of Boot that the package addresses are made of and that holds a control
+// character, as an error text.
+std::optional<std::string> FsmInitializePackage::RefusedAddressPart() {
+    Boot* boot = Boot::instance.Get();
+    if (!boot) return std::nullopt;
+    for (auto error : {AOT::Utils::RefuseControlCharacters("hostServerIP", boot->hostServerIP),
+                       AOT::Utils::RefuseControlCharacters("backupHostServerIP", boot->backupHostServerIP),
+                       AOT::Utils::RefuseControlCharacters("appVersion", boot->appVersion)})
+        if (error) return error;
+    return std::nullopt;
+}
+
 platform::engine::Routine FsmInitializePackage::InitPackage() {
     const auto playMode = _machine->GetBlackboardValueAs<EPlayMode>(PatchBlackboard::PlayMode);
     const std::string packageName = PatchBlackboard::Text(*_machine, PatchBlackboard::PackageName).value_or("");
@@ -118,12 +130,25 @@ platform::engine::Routine FsmInitializePackage::InitPackage() {
     if (!package) package = AssetManager::CreatePackage(packageName);
     AssetManager::SetDefaultPackage(package);
 
+    // A retry while the initialisation is at work: it goes on, and this visit waits for it
+    // (the visit that started it ended when the node was left).
+    while (package->InitializeStatus() == EOperationStatus::Processing) co_await platform::engine::NextFrame{};
+
     // A retry after a successful initialisation: the manager would refuse a second one.
     if (package->InitializeStatus() == EOperationStatus::Succeeded) {
         PatchEventDefine::FsmNodeLoadSno::SendEventMessage("初始化Initialz成功",
                                                            patchUnitySnoLogMessage::Step_Initialize_Success);
         _machine->ChangeState<FsmUpdatePackageVersion>();
         co_return;
+    }
+
+    if (*playMode == EPlayMode::HostPlayMode || *playMode == EPlayMode::WebPlayMode) {
+        if (auto error = RefusedAddressPart()) {
+            Console::LogError(*error);
+            PatchEventDefine::InitializeFailed::SendEventMessage();
+            PatchEventDefine::FsmNodeLoadSno::SendEventMessage(*error, patchUnitySnoLogMessage::Step_Initialize_Fail);
+            co_return;
+        }
     }
 
     std::shared_ptr<platform::assets::AsyncOperationBase> initializationOperation;

@@ -3,6 +3,7 @@
 // default package and initialises it with the services of the play mode. On success the
 // machine moves on to FsmUpdatePackageVersion; on failure it stays and waits for
 // UserTryInitialize. A package whose initialisation has succeeded already passes on at once.
+#include <optional>
 #include <string>
 
 #include "platform/engine/Routine.h"
@@ -26,6 +27,7 @@ private:
     // host + "/" + root folder + platform folder + appVersion.
     std::string GetHostServerURL();
     std::string GetHostServerURLBackUp();
+    static std::optional<std::string> RefusedAddressPart();
 
     platform::fsm::Machine* _machine = nullptr;
 

@@ -14,7 +14,6 @@
 #include "Scripts/AOT/Utils/DebugLogUtils.h"
 #include "Scripts/AOT/bean/ResourceImporterBean.h"
 #include "platform/assets/AssetManager.h"
-#include "platform/engine/RoutineHost.h"
 #include "platform/fs/Files.h"
 
 using AOT::bean::ResourceImporterBean;
@@ -40,7 +39,7 @@ std::vector<std::string> ListFiles(const std::string& dir) {
 void FsmResourceImporter::OnEnter() {
     PatchEventDefine::PatchStatesChange::SendEventMessage("移动Native预下载资源到Zov目录!", false);
     if (Boot::IS_REAL_PHONE) {
-        platform::engine::RoutineHost::Start(ResourceImporter());
+        StartRoutine(ResourceImporter());
         return;
     }
     EnterCreatePackageDownloader();
@@ -80,16 +79,16 @@ platform::engine::Routine FsmResourceImporter::ResourceImporter() {
         DebugLogUtils::Log("开始导入资源:" + fileName);
     };
     auto previousProgress = importer->OnDownloadProgressCallback;
-    importer->OnDownloadProgressCallback = [previousProgress, resouceNum](std::int32_t totalCount,
-                                                                          std::int32_t currentCount,
-                                                                          std::int64_t totalBytes,
-                                                                          std::int64_t currentBytes) {
+    // An import left behind by a retry goes on in the manager; its progress is no longer this run's.
+    importer->OnDownloadProgressCallback = WhileCurrent([previousProgress, resouceNum](
+                                                            std::int32_t totalCount, std::int32_t currentCount,
+                                                            std::int64_t totalBytes, std::int64_t currentBytes) {
         if (previousProgress) previousProgress(totalCount, currentCount, totalBytes, currentBytes);
         PatchEventDefine::PatchResourceImporter::SendEventMessage(
             ResourceImporterBean::STEP_PATCH_IMPORTER_START_UPDATE, "正在移动资源", totalCount, currentCount,
             totalBytes, currentBytes, resouceNum);
         DebugLogUtils::Log(fmt::format("导入进度:{0}", totalCount));
-    };
+    });
     auto previousError = importer->OnDownloadErrorCallback;
     importer->OnDownloadErrorCallback = [previousError](const std::string& fileName, const std::string& error) {
         if (previousError) previousError(fileName, error);

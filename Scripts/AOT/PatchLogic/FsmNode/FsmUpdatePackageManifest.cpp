@@ -3,9 +3,9 @@
 #include "Scripts/AOT/EventDefine/PatchEventDefine.h"
 #include "Scripts/AOT/PatchLogic/FsmNode/FsmResourceImporter.h"
 #include "Scripts/AOT/PatchLogic/PatchBlackboard.h"
+#include "Scripts/AOT/Utils/InputCheck.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/engine/Console.h"
-#include "platform/engine/RoutineHost.h"
 
 using platform::assets::EOperationStatus;
 
@@ -16,7 +16,7 @@ constexpr int kManifestTimeoutSeconds = 60;
 
 void FsmUpdatePackageManifest::OnEnter() {
     PatchEventDefine::PatchStatesChange::SendEventMessage("更新资源清单!", false);
-    platform::engine::RoutineHost::Start(UpdateManifest());
+    StartRoutine(UpdateManifest());
 }
 
 platform::engine::Routine FsmUpdatePackageManifest::UpdateManifest() {
@@ -24,6 +24,11 @@ platform::engine::Routine FsmUpdatePackageManifest::UpdateManifest() {
 
     const auto packageName = PatchBlackboard::Text(*_machine, PatchBlackboard::PackageName).value_or("");
     const auto packageVersion = PatchBlackboard::Text(*_machine, PatchBlackboard::PackageVersion);
+    if (auto error = AOT::Utils::RefuseControlCharacters("packageVersion", packageVersion)) {
+        platform::engine::Console::LogError(*error);
+        PatchEventDefine::PatchManifestUpdateFailed::SendEventMessage();
+        co_return;
+    }
     auto package = platform::assets::AssetManager::GetPackage(packageName);
     auto operation = package->UpdatePackageManifestAsync(packageVersion, kSavePackageVersion, kManifestTimeoutSeconds);
     co_await operation;

@@ -5,11 +5,10 @@
 #include "Scripts/AOT/PatchLogic/FsmNode/FsmUpdatePackageManifest.h"
 #include "Scripts/AOT/PatchLogic/PatchBlackboard.h"
 #include "platform/engine/Console.h"
-#include "platform/engine/RoutineHost.h"
 
 void FsmUpdatePackageVersion::OnEnter() {
     PatchEventDefine::PatchStatesChange::SendEventMessage("获取最新的资源版本!", false);
-    platform::engine::RoutineHost::Start(UpdatePackageVersion());
+    StartRoutine(UpdatePackageVersion());
 }
 
 platform::engine::Routine FsmUpdatePackageVersion::UpdatePackageVersion() {
