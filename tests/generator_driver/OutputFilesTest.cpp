@@ -250,6 +250,7 @@ TEST(OutputFiles, TheTargetFolderAndItsParentsExistEvenWhenTheSampleFails) {
     EXPECT_THROW(blocked.GenerateClasses(), platform::Exception);
 }
 
+// Refused before anything is written: no helper file, no class file, not even the folder.
 TEST(OutputFiles, NamesThatWouldLeaveTheTargetFolderAreRefused) {
     struct Case {
         const char* mainClass;
@@ -263,8 +264,10 @@ TEST(OutputFiles, NamesThatWouldLeaveTheTargetFolderAreRefused) {
         g.Example(kSample);
         g.MainClass(c.mainClass);
         if (c.secondary) g.SecondaryNamespace(c.secondary);
+        g.ExplicitDeserialization(true);
         g.TargetFolder((dir / "out").string());
         EXPECT_THROW(g.GenerateClasses(), platform::ArgumentException);
+        EXPECT_FALSE(fs::exists(dir / "out"));
         EXPECT_FALSE(fs::exists(dir / "Root.cs"));
         EXPECT_FALSE(fs::exists(dir / "x"));
     }
