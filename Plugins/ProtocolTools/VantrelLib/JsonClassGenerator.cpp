@@ -5,6 +5,8 @@
 
 #include "Plugins/ProtocolTools/VantrelLib/FieldExamples.h"
 #include "Plugins/ProtocolTools/VantrelLib/FieldInfo.h"
+#include "Plugins/ProtocolTools/VantrelLib/MemberType.h"
+#include "Plugins/ProtocolTools/VantrelLib/SampleSummary.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/text/Unicode.h"
 
@@ -70,11 +72,7 @@ namespace {
 
 struct Member {
     std::string_view key;
-    JsonTypePtr type;
-    // type's kind, and the last value kind found to leave it unchanged: most values of a
-    // member are of one kind, so most merges are settled without the type object.
-    JsonTypeEnum kind;
-    JsonTypeEnum unchangedBy;
+    MemberType type;
     // Every value in sample order (a sample holds a key once); after the read, the examples.
     // Its objects and arrays are the samples of the classes beneath, without looking the key
     // up again in every sample.
@@ -97,6 +95,10 @@ void PrefetchProperties(const JsonValue& sample) {
 void PrefetchTexts(const JsonValue& sample) {
     for (const platform::json::JsonProperty& property : sample.Properties())
         if (const std::string_view text = property.value.Text(); !text.empty()) __builtin_prefetch(text.data());
+}
+
+[[noreturn]] void ThrowArrayOfNonObjects() {
+    throw platform::NotSupportedException("Arrays of non-objects are not supported yet.");
 }
 
 }  // namespace
@@ -126,26 +128,10 @@ void JsonClassGenerator::GenerateClass(const std::vector<const JsonValue*>& exam
                 at = members.size();
             }
             if (at < members.size()) {
-                Member& member = members[at];
-                if (value.Type() == JsonTokenType::Array) {
-                    member.type = member.type->GetCommonType(value);
-                    member.kind = member.type->Type();
-                    member.unchangedBy = JsonTypeEnum::Array;
-                } else if (const JsonTypeEnum kind = JsonType::GetFirstTypeEnum(value); kind != member.unchangedBy) {
-                    if (JsonType::GetCommonTypeEnum(member.kind, kind) == member.kind) {
-                        member.unchangedBy = kind;
-                    } else {
-                        member.type = member.type->GetCommonType(value);
-                        member.kind = member.type->Type();
-                        member.unchangedBy = JsonTypeEnum::Array;
-                    }
-                }
+                members[at].type.Merge(value);
             } else {
-                JsonTypePtr t = JsonType::Create(*this, value);
-                t = firstSample ? t->MaybeMakeNullable(*this) : t->GetCommonType(JsonType::GetNull(*this));
-                const JsonTypeEnum kind = t->Type();
-                // Array never stands for "unchanged": an array's merge also looks at its items.
-                members.push_back(Member{property.name, std::move(t), kind, JsonTypeEnum::Array, {}});
+                members.push_back(Member{property.name, {}, {}});
+                members.back().type.Start(*this, JsonType::Create(*this, value), firstSample);
                 index.emplace(property.name, at);
             }
             members[at].examples.Add(value);
@@ -159,16 +145,11 @@ void JsonClassGenerator::GenerateClass(const std::vector<const JsonValue*>& exam
     FieldExamples::Scratch().swap(scratch);
 
     if (_useNestedClasses)
-        for (const Member& member : members) {
-            Names().Add(platform::text::ToLower(member.key));
-            // Under Pascal casing the member is named by its title-cased key, and a nested
-            // class of that name would clash with it inside the wrapper.
-            if (_usePascalCase) Names().Add(platform::text::ToLower(ToTitleCase(member.key)));
-        }
+        for (const Member& member : members) ClaimMemberKey(member.key);
 
     const std::string className = type->AssignedName().value_or(std::string());
     for (Member& member : members) {
-        const JsonTypePtr& t = member.type;
+        const JsonTypePtr& t = member.type.Type();
         if (t->Type() == JsonTypeEnum::Object) {
             std::vector<const JsonValue*> objects;
             for (const JsonValue* value : member.examples.Values())
@@ -180,8 +161,7 @@ void JsonClassGenerator::GenerateClass(const std::vector<const JsonValue*>& exam
             for (const JsonValue* value : member.examples.Values()) {
                 if (value->Type() != JsonTokenType::Array) continue;
                 for (const JsonValue& item : value->Items()) {
-                    if (item.Type() != JsonTokenType::Object)
-                        throw platform::NotSupportedException("Arrays of non-objects are not supported yet.");
+                    if (item.Type() != JsonTokenType::Object) ThrowArrayOfNonObjects();
                     items.push_back(&item);
                 }
             }
@@ -193,7 +173,43 @@ void JsonClassGenerator::GenerateClass(const std::vector<const JsonValue*>& exam
     std::vector<FieldInfo> fields;
     fields.reserve(members.size());
     for (Member& member : members)
-        fields.emplace_back(*this, std::string(member.key), member.type, _usePascalCase, member.examples.Take());
+        fields.emplace_back(*this, std::string(member.key), member.type.Type(), _usePascalCase, member.examples.Take());
+    AppendClass(type, std::move(fields));
+}
+
+void JsonClassGenerator::GenerateClass(const ClassSamples& samples, const JsonTypePtr& type) {
+    if (_useNestedClasses)
+        for (const auto& member : samples.members) ClaimMemberKey(member->key);
+
+    static const ClassSamples none;
+    const std::string className = type->AssignedName().value_or(std::string());
+    for (const auto& member : samples.members) {
+        const JsonTypePtr& t = member->type.Type();
+        if (t->Type() == JsonTypeEnum::Object) {
+            t->AssignName(CreateUniqueClassName(className, member->key));
+            GenerateClass(member->objects ? *member->objects : none, t);
+        } else if (t->InternalType() && t->InternalType()->Type() == JsonTypeEnum::Object) {
+            if (member->nonObjectItem) ThrowArrayOfNonObjects();
+            t->InternalType()->AssignName(CreateUniqueClassNameFromPlural(className, member->key));
+            GenerateClass(member->items ? *member->items : none, t->InternalType());
+        }
+    }
+
+    std::vector<FieldInfo> fields;
+    fields.reserve(samples.members.size());
+    for (const auto& member : samples.members)
+        fields.emplace_back(*this, member->key, member->type.Type(), _usePascalCase, _summary->Examples(*member));
+    AppendClass(type, std::move(fields));
+}
+
+void JsonClassGenerator::ClaimMemberKey(std::string_view key) {
+    Names().Add(platform::text::ToLower(key));
+    // Under Pascal casing the member is named by its title-cased key, and a nested class of
+    // that name would clash with it inside the wrapper.
+    if (_usePascalCase) Names().Add(platform::text::ToLower(ToTitleCase(key)));
+}
+
+void JsonClassGenerator::AppendClass(const JsonTypePtr& type, std::vector<FieldInfo> fields) {
     type->SetFields(std::move(fields));
     if (!_types) _types.emplace();
     _types->push_back(type);

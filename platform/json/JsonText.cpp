@@ -1,0 +1,79 @@
+#include "platform/json/JsonText.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/json/JsonDate.h"
+
+namespace platform::json {
+
+JsonValue NumberValue(std::string_view text) {
+    const char* str = text.data();
+    const char* p = str + (*str == '-');
+    const char* end = str + text.size();
+    uint64_t magnitude = 0;
+    for (const char* d = p; d != end; ++d) {
+        if (*d < '0' || *d > '9') return JsonValue::Float(text);
+        magnitude = magnitude * 10 + unsigned(*d - '0');
+    }
+    if (end - p <= 18) return JsonValue::Integer(*str == '-' ? -int64_t(magnitude) : int64_t(magnitude));
+    int64_t value = 0;  // 19 digits or more: near or past the 64-bit range
+    const auto r = std::from_chars(str, end, value);
+    if (r.ec == std::errc() && r.ptr == end) return JsonValue::Integer(value);
+    return JsonValue::BigInteger(text);
+}
+
+JsonValue StringValue(std::string_view text) {
+    return IsDateText(text) ? JsonValue::Date(text) : JsonValue::String(text);
+}
+
+bool IsWellFormedUtf8(std::string_view text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length;
+        unsigned low = 0x80, high = 0xBF;  // range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + length > n || s[i + 1] < low || s[i + 1] > high) return false;
+        for (size_t k = 2; k < length; ++k)
+            if ((s[i + k] & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
+size_t ByteOrderMarkLength(std::string_view text) {
+    size_t skipped = 0;
+    for (unsigned char mark : {0xEFu, 0xBBu, 0xBFu})
+        if (skipped < text.size() && static_cast<unsigned char>(text[skipped]) == mark) ++skipped;
+    return skipped;
+}
+
+}  // namespace platform::json
