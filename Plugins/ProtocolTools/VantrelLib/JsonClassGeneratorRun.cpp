@@ -6,6 +6,8 @@
 #include <fstream>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "Plugins/ProtocolTools/VantrelLib/CodeWriters/CSharpCodeWriter.h"
 #include "Plugins/ProtocolTools/VantrelLib/JsonClassGenerator.h"
 #include "Plugins/ProtocolTools/VantrelLib/Properties/Resources.h"
@@ -38,6 +40,8 @@ const std::string& CheckedName(const std::string& name, bool folder) {
 }
 
 void WriteBytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    // A new file rather than the old one truncated, as FileTextSink does (see there).
+    ::unlink(path.c_str());
     std::ofstream file(path, std::ios::binary | std::ios::out | std::ios::trunc);
     if (!file) throw platform::Exception("Could not create the file " + path.string() + ": " + std::strerror(errno));
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

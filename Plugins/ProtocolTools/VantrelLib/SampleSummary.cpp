@@ -32,6 +32,16 @@ std::shared_ptr<const FieldInfo::ExampleList> SampleSummary::Examples(const Memb
     return list;
 }
 
+namespace {
+// Member names are short: a loop over their bytes beats a call of memcmp.
+bool SameKey(const std::string& key, std::string_view name) {
+    if (key.size() != name.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (key[i] != name[i]) return false;
+    return true;
+}
+}  // namespace
+
 // The handler of the reader's events. A frame stands for each open object or array.
 class SampleSummaryReader {
 public:
@@ -53,7 +63,7 @@ public:
         // Samples of one class mostly list their keys in the same order: try the member after
         // the last one matched before asking the index.
         MemberSamples* member = nullptr;
-        if (top.expected < samples->members.size() && samples->members[top.expected]->key == name)
+        if (top.expected < samples->members.size() && SameKey(samples->members[top.expected]->key, name))
             member = samples->members[top.expected].get();
         else if (!(member = samples->Find(name)))
             member = &samples->Add(name);
