@@ -154,6 +154,48 @@ INSTANTIATE_TEST_SUITE_P(OnePassMatchesTree, CorpusSample, testing::ValuesIn(Cor
                              return name;
                          });
 
+std::string Nested(int depth) { return std::string(depth, '[') + "{}" + std::string(depth, ']'); }
+
+// Samples at the edges of what the reader takes, and those the one pass leaves to the tree.
+TEST(OnePassMatchesTree, HardSamplesInEveryOptionSet) {
+    const std::vector<Options> sets = AllOptionSets();
+    const struct {
+        std::string sample;
+        bool onePass;
+    } cases[] = {
+        {"{\"a\":" + Nested(62) + "}", true},   // 64 levels: the limit
+        {"{\"a\":" + Nested(63) + "}", false},  // 65 levels
+        {"\xEF\xBB\xBF{\"a\":1}", true},
+        {"HTTP/1.1 200 OK\r\nX: y\r\n\r\n[{\"a\":1},{\"b\":[{\"c\":null}]}]", true},
+        {"HTTP/1.1 200 OK\n\n{\"a\":1}", false},
+        {"{\"a\":1,\"b\":2,\"a\":\"x\"}", false},             // a repeated name keeps its first place
+        {"[{\"o\":{\"k\":1,\"k\":{}}}]", false},
+        {"{\"a\":92233720368547758080}", false},            // past 64 bits
+        {"{\"a\":[[{\"b\":92233720368547758080}]]}", true},  // never typed: no class inside arrays of arrays
+        {"{\"a\":\"\\udc00\"}", false},                     // a lone surrogate
+        {"{\"a\":\"\xC3\x28\"}", false},                     // no UTF-8
+        {"{\"a\":1} \xFF", false},                          // after the value: the tree reads it
+        {std::string("{\"a\":1}\0{\"b\":2}", 15), true},
+        {std::string("{\"a\":\0}", 7), false},
+        {"{\"q\":[{\"y\":1},null]}", true},  // arrays of non-objects
+        {"{\"q\":[1,{\"y\":1}]}", true},
+        {"[{\"q\":[]},{\"q\":[{\"y\":1}]}]", true},
+        {"[{\"a\":{\"x\":1}},{\"a\":null},{\"a\":{\"y\":\"2023-01-02T03:04:05Z\"}}]", true},
+        {"[{\"d\":\"2023-01-02T03:04:05Z\"},{\"d\":\"2023-02-30T03:04:05Z\"}]", true},
+        {"[{\"n\":-2147483649},{\"n\":2147483647},{\"n\":-9223372036854775808}]", true},
+        {"{\"a\":1} trailing", true},
+        {"[]", false},
+        {"[1]", false},
+        {"\"text\"", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        const std::string name = "sample " + c.sample.substr(0, 80);
+        const Counts counts = ExpectSameBothWays(name, c.sample, sets);
+        EXPECT_EQ(counts.onePass > 0, c.onePass) << name;
+    }
+}
+
 // A random sample: objects nested in objects and arrays, arrays of arrays, members that come
 // and go, values of mixed kinds, nulls, dates and near-dates, integers at the 32- and 64-bit
 // edges and past them, floats, keys that are hard to name or to quote, now and then a repeated
