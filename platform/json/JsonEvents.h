@@ -13,10 +13,19 @@
 // `at` is the offset of the opening bracket in the text, `end` the offset just past the closing
 // one, so [at, end) is the value's own text. A handler that returns false stops the read.
 
-// The vector scan loads whole aligned 16-byte blocks, and the text is read where it lies, so
-// the block holding its end may reach past the allocation (never past the page). Address
-// sanitizing sees that as an overflow: it reads byte by byte.
-#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2) && !defined(__SANITIZE_ADDRESS__)
+// RapidJSON's vector scan of whitespace and strings (a quarter faster on long texts) loads whole
+// aligned 16-byte blocks. The text is read where it lies, so the block holding its end may
+// reach past the text, though never past the page, nor past the allocator's chunk (16-byte
+// granular) of a std::string. Address sanitizers track bytes exactly and see an overflow: under
+// them the reader reads byte by byte.
+#if defined(__SANITIZE_ADDRESS__)  // GCC
+#define PLATFORM_JSON_BYTEWISE 1
+#elif defined(__has_feature)  // clang
+#if __has_feature(address_sanitizer)
+#define PLATFORM_JSON_BYTEWISE 1
+#endif
+#endif
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2) && !defined(PLATFORM_JSON_BYTEWISE)
 #define RAPIDJSON_SSE2
 #endif
 #include <rapidjson/reader.h>
@@ -83,13 +92,13 @@ bool ReadJsonEvents(std::string_view text, Handler& handler) {
     const size_t skipped = ByteOrderMarkLength(text);
     const std::string_view body = text.substr(skipped);
     // Text the document model reads only with the encoding check fails there or reads the same.
-    if (!IsWellFormedUtf8(body)) return false;
+    const TextCheck check = CheckText(body);
+    if (!check.wellFormed) return false;
     constexpr unsigned flags = rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseNumbersAsStringsFlag;
     rapidjson::StringStream stream(body.data());
     detail::JsonEventAdapter<Handler> adapter(handler, stream, skipped);
     rapidjson::Reader reader;
-    // Only a \u escape can decode to a lone surrogate; text without one skips the check.
-    if (body.find("\\u") == std::string_view::npos) return !reader.Parse<flags>(stream, adapter).IsError();
+    if (!check.unicodeEscape) return !reader.Parse<flags>(stream, adapter).IsError();
     SurrogateCheck<detail::JsonEventAdapter<Handler>> checked(adapter);
     return !reader.Parse<flags>(stream, checked).IsError();
 }

@@ -28,21 +28,41 @@ JsonValue StringValue(std::string_view text) {
     return IsDateText(text) ? JsonValue::Date(text) : JsonValue::String(text);
 }
 
-bool IsWellFormedUtf8(std::string_view text) {
+namespace {
+
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighs = 0x8080808080808080ull;
+
+// Some byte of `word` is a backslash.
+bool HasBackslash(uint64_t word) {
+    const uint64_t x = word ^ (kOnes * '\\');
+    return ((x - kOnes) & ~x & kHighs) != 0;
+}
+
+template <bool FindEscape>
+TextCheck Check(std::string_view text) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
+    bool escape = false;
+    auto look = [&](size_t from, size_t to) {
+        if constexpr (FindEscape) {
+            for (size_t k = from; k < to && !escape; ++k) escape = s[k] == '\\' && k + 1 < n && s[k + 1] == 'u';
+        }
+    };
     size_t i = 0;
     while (i < n) {
         if (i + 8 <= n) {
             uint64_t word;
             std::memcpy(&word, s + i, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
+            if ((word & kHighs) == 0) {
+                if (FindEscape && !escape && HasBackslash(word)) look(i, i + 8);
                 i += 8;
                 continue;
             }
         }
         const unsigned c = s[i];
         if (c < 0x80) {
+            look(i, i + 1);
             ++i;
             continue;
         }
@@ -59,15 +79,21 @@ bool IsWellFormedUtf8(std::string_view text) {
             if (c == 0xF0) low = 0x90;
             if (c == 0xF4) high = 0x8F;
         } else {
-            return false;
+            return {false, escape};
         }
-        if (i + length > n || s[i + 1] < low || s[i + 1] > high) return false;
+        if (i + length > n || s[i + 1] < low || s[i + 1] > high) return {false, escape};
         for (size_t k = 2; k < length; ++k)
-            if ((s[i + k] & 0xC0) != 0x80) return false;
+            if ((s[i + k] & 0xC0) != 0x80) return {false, escape};
         i += length;
     }
-    return true;
+    return {true, escape};
 }
+
+}  // namespace
+
+bool IsWellFormedUtf8(std::string_view text) { return Check<false>(text).wellFormed; }
+
+TextCheck CheckText(std::string_view text) { return Check<true>(text); }
 
 size_t ByteOrderMarkLength(std::string_view text) {
     size_t skipped = 0;

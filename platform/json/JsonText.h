@@ -17,6 +17,13 @@ JsonValue StringValue(std::string_view text);
 // Every byte sequence is well-formed UTF-8 (no overlong forms, surrogates or values past
 // U+10FFFF).
 bool IsWellFormedUtf8(std::string_view text);
+// The same, and in the same pass whether a backslash is followed by u anywhere: only a \u
+// escape can decode to a lone surrogate, so text without one needs no check for them.
+struct TextCheck {
+    bool wellFormed;
+    bool unicodeEscape;
+};
+TextCheck CheckText(std::string_view text);
 // The leading byte-order-mark bytes that the reader skips, as RapidJSON's UTF-8 memory stream
 // does.
 size_t ByteOrderMarkLength(std::string_view text);
