@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -13,7 +12,6 @@
 #include <system_error>
 #include <vector>
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include "Plugins/ProtocolTools/VantrelLib/JsonClassGenerator.h"
@@ -25,16 +23,6 @@ namespace {
 
 using Quorvel::JsonClassGenerator::JsonClassGenerator;
 
-// A large sample in 4 KiB pages costs a page fault for every page; in 2 MiB pages (where the
-// system gives them on request) one for every 512. Asked before the pages are first touched.
-void AskForHugePages(char* data, size_t size) {
-    constexpr uintptr_t kHuge = 2u << 20;
-    if (size < 4 * kHuge) return;
-    const uintptr_t start = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kHuge - 1);
-    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-}
-
 // The whole sample: a file, or standard input for "-". A UTF-8 byte-order mark at its start
 // belongs to the file, not to the JSON.
 std::string ReadSample(const std::string& path) {
@@ -44,11 +32,7 @@ std::string ReadSample(const std::string& path) {
     // Read straight into the text: a file's size is known up front (one more byte shows the
     // end), so a large sample is neither copied nor grown step by step; a pipe grows in blocks.
     struct stat info {};
-    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) {
-        text.reserve(static_cast<size_t>(info.st_size) + 1);
-        AskForHugePages(text.data(), text.capacity());
-        text.resize(static_cast<size_t>(info.st_size) + 1);
-    }
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) text.resize(static_cast<size_t>(info.st_size) + 1);
     size_t size = 0;
     for (;;) {
         if (size == text.size()) text.resize(std::max<size_t>(text.size() * 2, 1u << 20));
