@@ -14,7 +14,7 @@ namespace {
 
 struct Counter : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Counter> {
     bool Default() { return ++count; }
-    bool RawNumber(const char* s, rapidjson::SizeType n, bool) { return count += n > 0; }
+    bool RawNumber(const char*, rapidjson::SizeType n, bool) { return count += n > 0; }
     bool String(const char* s, rapidjson::SizeType n, bool) { return count += (n > 0) + (*s != 0); }
     bool Key(const char* s, rapidjson::SizeType n, bool) { return count += (n > 0) + (*s != 0); }
     size_t count = 1;
