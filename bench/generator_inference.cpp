@@ -1,6 +1,7 @@
-// Reading a large sample and inferring its classes, against a plain RapidJSON document parse
-// of the same text in the same run. Prints the time ratio and the peak memory of each in a
-// separate process, as multiples of the sample's size.
+// Reading a large sample and inferring its classes, through the token tree and in one pass
+// over the reader's events, against a plain RapidJSON document parse of the same text in the
+// same run. Prints the time ratios and the peak memory of each in a separate process, as
+// multiples of the sample's size.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <sys/resource.h>
@@ -15,6 +16,7 @@
 
 #include "Plugins/ProtocolTools/VantrelLib/JsonClassGenerator.h"
 #include "Plugins/ProtocolTools/VantrelLib/JsonType.h"
+#include "Plugins/ProtocolTools/VantrelLib/SampleSummary.h"
 #include "platform/json/JsonDocument.h"
 
 namespace Quorvel::JsonClassGenerator {
@@ -33,6 +35,22 @@ struct JsonClassGeneratorAccess {
         root->SetIsRoot(true);
         root->AssignName("Root");
         g.GenerateClass(samples, root);
+        return g._types->size();
+    }
+
+    // The same in one pass over the reader's events, as the run takes it where it can.
+    static size_t ReadAndInferInOnePass(const std::string& text) {
+        JsonClassGenerator::Init();
+        JsonClassGenerator g;
+        g.MainClass("Root");
+        g._summary = SampleSummary::Read(g, text);
+        if (!g._summary) return 0;
+        g._types.emplace();
+        JsonClassGenerator::Names().Add("Root");
+        JsonTypePtr root = JsonType::Create(g, platform::json::JsonValue::Object(nullptr, 0));
+        root->SetIsRoot(true);
+        root->AssignName("Root");
+        g.GenerateClass(g._summary->Root(), root);
         return g._types->size();
     }
 };
@@ -137,9 +155,16 @@ void ReadAndInfer(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
+void ReadAndInferInOnePass(benchmark::State& state) {
+    const std::string& text = Sample();
+    for (auto _ : state) benchmark::DoNotOptimize(JsonClassGeneratorAccess::ReadAndInferInOnePass(text));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
 BENCHMARK(PlainRapidJsonParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(DocumentRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ReadAndInfer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ReadAndInferInOnePass)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -193,14 +218,19 @@ int main(int argc, char** argv) {
         rapidjson::Document doc;
         doc.Parse(Sample().data(), Sample().size());
     });
-    const double oursPeak = PeakMegabytes([] { JsonClassGeneratorAccess::ReadAndInfer(Sample()); });
-    std::printf("peak memory, sample held: baseline %.0f MB; plain parse %.0f MB (%.2fx sample); read + inference %.0f MB (%.2fx sample; goal: at most 5x)\n",
-                base, plainPeak, plainPeak / sampleMb, oursPeak, oursPeak / sampleMb);
+    const double treePeak = PeakMegabytes([] { JsonClassGeneratorAccess::ReadAndInfer(Sample()); });
+    const double onePassPeak = PeakMegabytes([] { JsonClassGeneratorAccess::ReadAndInferInOnePass(Sample()); });
+    std::printf("peak memory, sample held: baseline %.0f MB; plain parse %.0f MB (%.2fx sample); through the tree %.0f MB (%.2fx sample); in one pass %.0f MB (%.2fx sample; goal: at most 1.5x)\n",
+                base, plainPeak, plainPeak / sampleMb, treePeak, treePeak / sampleMb, onePassPeak,
+                onePassPeak / sampleMb);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double plain = reporter.times["PlainRapidJsonParse"], ours = reporter.times["ReadAndInfer"];
-    if (plain > 0 && ours > 0) std::printf("read + inference / plain parse: %.2fx (goal: at most 2x)\n", ours / plain);
+    const double plain = reporter.times["PlainRapidJsonParse"], tree = reporter.times["ReadAndInfer"],
+                 onePass = reporter.times["ReadAndInferInOnePass"];
+    if (plain > 0 && tree > 0) std::printf("through the tree / plain parse: %.2fx\n", tree / plain);
+    if (plain > 0 && onePass > 0)
+        std::printf("in one pass / plain parse: %.2fx (goal: at most 1.0x)\n", onePass / plain);
 
     benchmark::Shutdown();
     return 0;

@@ -2,6 +2,7 @@
 // output. A thin command line over JsonClassGenerator; every generator option is a flag.
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,7 +12,9 @@
 #include <system_error>
 #include <vector>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "Plugins/ProtocolTools/VantrelLib/JsonClassGenerator.h"
 #include "apps/jsonclassgen/Languages.h"
@@ -25,6 +28,21 @@ namespace {
 
 using Quorvel::JsonClassGenerator::JsonClassGenerator;
 
+// The pages of a large sample made present in one call rather than one page fault at a time
+// (12 000 of them for 50 MB). Kernels before Linux 5.14 refuse it, and the pages come by
+// faults as before.
+void Populate(char* data, size_t size) {
+#ifdef MADV_POPULATE_WRITE
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(page - 1);
+    if (size >= (1u << 20) && end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
 // The whole sample: a file, or standard input for "-". A UTF-8 byte-order mark at its start
 // belongs to the file, not to the JSON. Errors name the file and the cause.
 std::string ReadSample(const std::string& path, const std::string& name) {
@@ -34,7 +52,11 @@ std::string ReadSample(const std::string& path, const std::string& name) {
     // Read straight into the text: a file's size is known up front (one more byte shows the
     // end), so a large sample is neither copied nor grown step by step; a pipe grows in blocks.
     struct stat info {};
-    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) text.resize(static_cast<size_t>(info.st_size) + 1);
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) {
+        text.reserve(static_cast<size_t>(info.st_size) + 1);
+        Populate(text.data(), text.capacity());
+        text.resize(static_cast<size_t>(info.st_size) + 1);
+    }
     size_t size = 0;
     int error = 0;
     for (;;) {

@@ -3,14 +3,13 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "platform/json/JsonDate.h"
+#include "platform/json/JsonText.h"
 #include "platform/json/SurrogateCheck.h"
 
 namespace platform::json {
@@ -30,25 +29,11 @@ public:
 
     // The texts below are views into the document's copy of the text, read in place.
     bool RawNumber(const char* str, rapidjson::SizeType length, bool) {
-        // The reader has checked the grammar: an optional minus, digits, then maybe a fraction
-        // or an exponent.
-        const char* p = str + (*str == '-');
-        const char* end = str + length;
-        uint64_t magnitude = 0;
-        for (const char* d = p; d != end; ++d) {
-            if (*d < '0' || *d > '9') return Push(JsonValue::Float({str, length}));
-            magnitude = magnitude * 10 + unsigned(*d - '0');
-        }
-        if (end - p <= 18) return Push(JsonValue::Integer(*str == '-' ? -int64_t(magnitude) : int64_t(magnitude)));
-        int64_t value = 0;  // 19 digits or more: near or past the 64-bit range
-        const auto r = std::from_chars(str, end, value);
-        if (r.ec == std::errc() && r.ptr == end) return Push(JsonValue::Integer(value));
-        return Push(JsonValue::BigInteger({str, length}));
+        return Push(NumberValue({str, length}));
     }
 
     bool String(const char* str, rapidjson::SizeType length, bool) {
-        const std::string_view text(str, length);
-        return Push(IsDateText(text) ? JsonValue::Date(text) : JsonValue::String(text));
+        return Push(StringValue({str, length}));
     }
 
     bool Key(const char* str, rapidjson::SizeType length, bool) {
@@ -196,48 +181,6 @@ namespace {
     throw JsonReaderException(std::move(message), line, column, offset);
 }
 
-// Every byte sequence is well-formed UTF-8 (no overlong forms, surrogates or values past
-// U+10FFFF). Text that passes is read without the reader's own, slower check; text that fails
-// is read with it, so that the error and its place are the reader's.
-bool IsWellFormedUtf8(const unsigned char* s, size_t n) {
-    size_t i = 0;
-    while (i < n) {
-        if (i + 8 <= n) {
-            uint64_t word;
-            std::memcpy(&word, s + i, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const unsigned c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t length;
-        unsigned low = 0x80, high = 0xBF;  // range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0) low = 0xA0;
-            if (c == 0xED) high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0) low = 0x90;
-            if (c == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (i + length > n || s[i + 1] < low || s[i + 1] > high) return false;
-        for (size_t k = 2; k < length; ++k)
-            if ((s[i + k] & 0xC0) != 0x80) return false;
-        i += length;
-    }
-    return true;
-}
-
 template <unsigned Flags, class Handler>
 rapidjson::ParseResult ParseInPlace(char* text, Handler& builder) {
     rapidjson::InsituStringStream stream(text);
@@ -261,16 +204,13 @@ std::unique_ptr<JsonDocument> JsonDocument::Parse(std::string_view text) {
     std::memset(copy + text.size(), 0, padded - text.size());
     // Leading byte-order-mark bytes are skipped as RapidJSON's UTF-8 memory stream does; error
     // offsets count them.
-    size_t skipped = 0;
-    for (unsigned char mark : {0xEFu, 0xBBu, 0xBFu})
-        if (skipped < text.size() && static_cast<unsigned char>(text[skipped]) == mark) ++skipped;
+    const size_t skipped = ByteOrderMarkLength(text);
     char* start = copy + skipped;
 
     JsonDocumentBuilder builder(*doc);
     constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseStopWhenDoneFlag |
                                rapidjson::kParseNumbersAsStringsFlag;
-    const bool wellFormed =
-        IsWellFormedUtf8(reinterpret_cast<const unsigned char*>(start), text.size() - skipped);
+    const bool wellFormed = IsWellFormedUtf8({start, text.size() - skipped});
     auto parse = [&](auto& handler) {
         return wellFormed ? ParseInPlace<flags>(start, handler)
                           : ParseInPlace<flags | rapidjson::kParseValidateEncodingFlag>(start, handler);

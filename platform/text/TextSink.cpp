@@ -1,5 +1,7 @@
 #include "platform/text/TextSink.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -49,6 +51,11 @@ std::string Format(std::string_view format, std::initializer_list<FormatArg> arg
 }
 
 FileTextSink::FileTextSink(const std::string& path, bool byteOrderMark) : _path(path) {
+    // A new file in place of the old one rather than the old one cut to nothing: a file
+    // truncated while its earlier text is still unwritten makes the file system write that
+    // text out at close (ext4), which made a run over a fresh earlier output wait a second.
+    // A failure here shows in the open.
+    ::unlink(path.c_str());
     _file.open(path, std::ios::binary | std::ios::out | std::ios::trunc);
     if (!_file) throw platform::Exception("Could not create the file " + path + ": " + std::strerror(errno));
     if (byteOrderMark) Append("\xEF\xBB\xBF");

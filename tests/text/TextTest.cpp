@@ -51,6 +51,30 @@ TEST(TextSink, FileStartsWithByteOrderMarkWhenAskedAndReplacesOldContent) {
     EXPECT_THROW(FileTextSink("/nonexistent-dir/x/y.cs", true), platform::Exception);
 }
 
+// The file is a new one: another name of the old file (a link) keeps the old text.
+TEST(TextSink, FileReplacesTheOldFileRatherThanWritingThroughIt) {
+    namespace fs = std::filesystem;
+    const auto dir = fs::path(AOT_BINARY_DIR) / "tests" / "text_sink_replace";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+        std::ofstream(dir / "target.cs") << "kept\n";
+    }
+    fs::create_symlink(dir / "target.cs", dir / "link.cs");
+    fs::create_hard_link(dir / "target.cs", dir / "hard.cs");
+    for (const char* name : {"link.cs", "hard.cs"}) {
+        FileTextSink sink((dir / name).string(), false);
+        sink.WriteLine("new");
+        sink.Close();
+        EXPECT_FALSE(fs::is_symlink(dir / name)) << name;
+        std::ifstream in(dir / name);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "new\n") << name;
+    }
+    std::ifstream target(dir / "target.cs");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(target)), {}), "kept\n");
+    fs::remove_all(dir);
+}
+
 TEST(Unicode, LettersDigitsAndUpperCaseByCodeUnit) {
     EXPECT_TRUE(IsLetterOrDigit(u'a'));
     EXPECT_TRUE(IsLetterOrDigit(u'\u00E9'));

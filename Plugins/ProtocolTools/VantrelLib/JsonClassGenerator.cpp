@@ -5,6 +5,8 @@
 
 #include "Plugins/ProtocolTools/VantrelLib/FieldExamples.h"
 #include "Plugins/ProtocolTools/VantrelLib/FieldInfo.h"
+#include "Plugins/ProtocolTools/VantrelLib/MemberType.h"
+#include "Plugins/ProtocolTools/VantrelLib/SampleSummary.h"
 #include "Plugins/ProtocolTools/VantrelLib/SourceNames.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/text/Unicode.h"
@@ -73,11 +75,7 @@ namespace {
 
 struct Member {
     std::string_view key;
-    JsonTypePtr type;
-    // type's kind, and the last value kind found to leave it unchanged: most values of a
-    // member are of one kind, so most merges are settled without the type object.
-    JsonTypeEnum kind;
-    JsonTypeEnum unchangedBy;
+    MemberType type;
     // Every value in sample order (a sample holds a key once); after the read, the examples.
     // Its objects and arrays are the samples of the classes beneath, without looking the key
     // up again in every sample.
@@ -100,6 +98,10 @@ void PrefetchProperties(const JsonValue& sample) {
 void PrefetchTexts(const JsonValue& sample) {
     for (const platform::json::JsonProperty& property : sample.Properties())
         if (const std::string_view text = property.value.Text(); !text.empty()) __builtin_prefetch(text.data());
+}
+
+[[noreturn]] void ThrowArrayOfNonObjects() {
+    throw platform::NotSupportedException("Arrays of non-objects are not supported yet.");
 }
 
 }  // namespace
@@ -129,26 +131,10 @@ void JsonClassGenerator::GenerateClass(const std::vector<const JsonValue*>& exam
                 at = members.size();
             }
             if (at < members.size()) {
-                Member& member = members[at];
-                if (value.Type() == JsonTokenType::Array) {
-                    member.type = member.type->GetCommonType(value);
-                    member.kind = member.type->Type();
-                    member.unchangedBy = JsonTypeEnum::Array;
-                } else if (const JsonTypeEnum kind = JsonType::GetFirstTypeEnum(value); kind != member.unchangedBy) {
-                    if (JsonType::GetCommonTypeEnum(member.kind, kind) == member.kind) {
-                        member.unchangedBy = kind;
-                    } else {
-                        member.type = member.type->GetCommonType(value);
-                        member.kind = member.type->Type();
-                        member.unchangedBy = JsonTypeEnum::Array;
-                    }
-                }
+                members[at].type.Merge(value);
             } else {
-                JsonTypePtr t = JsonType::Create(*this, value);
-                t = firstSample ? t->MaybeMakeNullable(*this) : t->GetCommonType(JsonType::GetNull(*this));
-                const JsonTypeEnum kind = t->Type();
-                // Array never stands for "unchanged": an array's merge also looks at its items.
-                members.push_back(Member{property.name, std::move(t), kind, JsonTypeEnum::Array, {}});
+                members.push_back(Member{property.name, {}, {}});
+                members.back().type.Start(*this, JsonType::Create(*this, value), firstSample);
                 index.emplace(property.name, at);
             }
             members[at].examples.Add(value);
@@ -164,19 +150,14 @@ void JsonClassGenerator::GenerateClass(const std::vector<const JsonValue*>& exam
     const std::string className = type->AssignedName().value_or(std::string());
     std::vector<MemberKey> keys;
     keys.reserve(members.size());
-    for (const Member& member : members) keys.push_back({member.key, member.type->MustCache()});
+    for (const Member& member : members) keys.push_back({member.key, member.type.Type()->MustCache()});
     std::vector<std::string> memberNames = MemberNames(*this, className, keys);
 
     if (_useNestedClasses)
-        for (size_t i = 0; i < members.size(); ++i) {
-            Names().Add(platform::text::ToLower(members[i].key));
-            // A member named otherwise than its key (Pascal casing, a mended name): a nested
-            // class of that name would clash with it inside the wrapper.
-            if (_usePascalCase || memberNames[i] != members[i].key) Names().Add(platform::text::ToLower(memberNames[i]));
-        }
+        for (size_t i = 0; i < members.size(); ++i) ClaimMemberKey(members[i].key, memberNames[i]);
 
     for (Member& member : members) {
-        const JsonTypePtr& t = member.type;
+        const JsonTypePtr& t = member.type.Type();
         if (t->Type() == JsonTypeEnum::Object) {
             std::vector<const JsonValue*> objects;
             for (const JsonValue* value : member.examples.Values())
@@ -188,8 +169,7 @@ void JsonClassGenerator::GenerateClass(const std::vector<const JsonValue*>& exam
             for (const JsonValue* value : member.examples.Values()) {
                 if (value->Type() != JsonTokenType::Array) continue;
                 for (const JsonValue& item : value->Items()) {
-                    if (item.Type() != JsonTokenType::Object)
-                        throw platform::NotSupportedException("Arrays of non-objects are not supported yet.");
+                    if (item.Type() != JsonTokenType::Object) ThrowArrayOfNonObjects();
                     items.push_back(&item);
                 }
             }
@@ -201,8 +181,50 @@ void JsonClassGenerator::GenerateClass(const std::vector<const JsonValue*>& exam
     std::vector<FieldInfo> fields;
     fields.reserve(members.size());
     for (size_t i = 0; i < members.size(); ++i)
-        fields.emplace_back(*this, std::string(members[i].key), std::move(memberNames[i]), members[i].type,
+        fields.emplace_back(*this, std::string(members[i].key), std::move(memberNames[i]), members[i].type.Type(),
                             members[i].examples.Take());
+    AppendClass(type, std::move(fields));
+}
+
+void JsonClassGenerator::GenerateClass(const ClassSamples& samples, const JsonTypePtr& type) {
+    static const ClassSamples none;
+    const std::string className = type->AssignedName().value_or(std::string());
+    std::vector<MemberKey> keys;
+    keys.reserve(samples.members.size());
+    for (const auto& member : samples.members) keys.push_back({member->key, member->type.Type()->MustCache()});
+    std::vector<std::string> memberNames = MemberNames(*this, className, keys);
+
+    if (_useNestedClasses)
+        for (size_t i = 0; i < samples.members.size(); ++i) ClaimMemberKey(samples.members[i]->key, memberNames[i]);
+
+    for (const auto& member : samples.members) {
+        const JsonTypePtr& t = member->type.Type();
+        if (t->Type() == JsonTypeEnum::Object) {
+            t->AssignName(CreateUniqueClassName(className, member->key));
+            GenerateClass(member->objects ? *member->objects : none, t);
+        } else if (t->InternalType() && t->InternalType()->Type() == JsonTypeEnum::Object) {
+            if (member->nonObjectItem) ThrowArrayOfNonObjects();
+            t->InternalType()->AssignName(CreateUniqueClassNameFromPlural(className, member->key));
+            GenerateClass(member->items ? *member->items : none, t->InternalType());
+        }
+    }
+
+    std::vector<FieldInfo> fields;
+    fields.reserve(samples.members.size());
+    for (size_t i = 0; i < samples.members.size(); ++i)
+        fields.emplace_back(*this, std::string(samples.members[i]->key), std::move(memberNames[i]),
+                            samples.members[i]->type.Type(), _summary->Examples(*samples.members[i]));
+    AppendClass(type, std::move(fields));
+}
+
+void JsonClassGenerator::ClaimMemberKey(std::string_view key, const std::string& memberName) {
+    Names().Add(platform::text::ToLower(key));
+    // A member named otherwise than its key (Pascal casing, a mended name): a nested class of
+    // that name would clash with it inside the wrapper.
+    if (_usePascalCase || memberName != key) Names().Add(platform::text::ToLower(memberName));
+}
+
+void JsonClassGenerator::AppendClass(const JsonTypePtr& type, std::vector<FieldInfo> fields) {
     type->SetFields(std::move(fields));
     if (!_types) _types.emplace();
     _types->push_back(type);

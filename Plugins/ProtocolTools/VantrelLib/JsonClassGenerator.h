@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Plugins/ProtocolTools/VantrelLib/ClassNameRegistry.h"
+#include "Plugins/ProtocolTools/VantrelLib/FieldInfo.h"
 #include "Plugins/ProtocolTools/VantrelLib/ICodeWriter.h"
 #include "Plugins/ProtocolTools/VantrelLib/IJsonClassGeneratorConfig.h"
 #include "Plugins/ProtocolTools/VantrelLib/JsonType.h"
@@ -17,6 +18,9 @@
 #include "platform/text/TextSink.h"
 
 namespace Quorvel::JsonClassGenerator {
+
+struct ClassSamples;
+class SampleSummary;
 
 class JsonClassGenerator : public IJsonClassGeneratorConfig {
 public:
@@ -85,8 +89,10 @@ private:
 
     static ClassNameRegistry& Names();
 
-    // The sample objects of Example (an HTTP response keeps only its body).
-    std::vector<const platform::json::JsonValue*> ReadSamples();
+    // The JSON text of Example: an HTTP response keeps only its body.
+    std::string_view SampleText() const;
+    // The sample objects of that text, read into a token tree.
+    std::vector<const platform::json::JsonValue*> ReadSamples(std::string_view text);
     // One output file at `path`: UTF-8 with byte-order mark, replacing any file of its name.
     void WriteClassesToFile(const std::string& path, const std::vector<JsonTypePtr>& types);
     // The types through the writer: file start, namespace blocks, classes, file end.
@@ -96,6 +102,12 @@ private:
     // objects: members, classes beneath (named and inferred depth first), Fields, and the
     // append to _types (which the run has set).
     void GenerateClass(const std::vector<const platform::json::JsonValue*>& examples, const JsonTypePtr& type);
+    // The same over what one pass over the sample kept of the class's samples.
+    void GenerateClass(const ClassSamples& samples, const JsonTypePtr& type);
+    // Under UseNestedClasses a class's member keys are taken as class names.
+    void ClaimMemberKey(std::string_view key, const std::string& memberName);
+    // Sets the members of a finished class and appends it to the run's Types.
+    void AppendClass(const JsonTypePtr& type, std::vector<FieldInfo> fields);
     // Claims and returns a free class name for the objects of member `name` of `className`.
     std::string CreateUniqueClassName(const std::string& className, std::string_view name);
     // The same for the items of an array member, from the singular of its title-cased name.
@@ -125,6 +137,10 @@ private:
     // The read sample: the examples of every FieldInfo point into it, so it lives as long as
     // the generator and its types.
     std::unique_ptr<platform::json::JsonDocument> _sample;
+    // Or, where one pass over the reader's events could stand in for the tree, what it kept.
+    std::unique_ptr<SampleSummary> _summary;
+    // Whether a run tries the one pass first; the tests compare both ways.
+    bool _onePass = true;
 };
 
 }  // namespace Quorvel::JsonClassGenerator

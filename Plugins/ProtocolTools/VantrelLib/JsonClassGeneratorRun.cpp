@@ -6,10 +6,13 @@
 #include <fstream>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "Plugins/ProtocolTools/VantrelLib/CodeWriters/CSharpCodeWriter.h"
 #include "Plugins/ProtocolTools/VantrelLib/JsonClassGenerator.h"
 #include "Plugins/ProtocolTools/VantrelLib/OutputLayout.h"
 #include "Plugins/ProtocolTools/VantrelLib/Properties/Resources.h"
+#include "Plugins/ProtocolTools/VantrelLib/SampleSummary.h"
 #include "platform/errors/Exceptions.h"
 
 namespace Quorvel::JsonClassGenerator {
@@ -38,6 +41,8 @@ const std::string& CheckedName(const std::string& name, bool folder) {
 }
 
 void WriteBytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    // A new file rather than the old one truncated, as FileTextSink does (see there).
+    ::unlink(path.c_str());
     std::ofstream file(path, std::ios::binary | std::ios::out | std::ios::trunc);
     if (!file) throw platform::Exception("Could not create the file " + path.string() + ": " + std::strerror(errno));
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -72,16 +77,21 @@ void JsonClassGenerator::GenerateClasses() {
         CreateFolders(*targetFolder);
     }
 
-    const std::vector<const JsonValue*> samples = ReadSamples();
+    const std::string_view text = SampleText();
+    if (_onePass) _summary = SampleSummary::Read(*this, text);
+    std::vector<const JsonValue*> samples;
+    if (!_summary) samples = ReadSamples(text);
     _types.emplace();
 
     if (!_mainClass) throw platform::ArgumentException("MainClass is not set: the root class has no name.");
     Names().Add(*_mainClass);
-    if (samples.empty()) throw platform::ArgumentOutOfRangeException();
-    JsonTypePtr root = JsonType::Create(*this, *samples.front());
+    if (!_summary && samples.empty()) throw platform::ArgumentOutOfRangeException();
+    // The first sample is an object either way.
+    JsonTypePtr root = JsonType::Create(*this, _summary ? JsonValue::Object(nullptr, 0) : *samples.front());
     root->SetIsRoot(true);
     root->AssignName(*_mainClass);
-    GenerateClass(samples, root);
+    if (_summary) GenerateClass(_summary->Root(), root);
+    else GenerateClass(samples, root);
 
     if (targetFolder) {
         const fs::path folder(*targetFolder);
@@ -112,7 +122,7 @@ void JsonClassGenerator::GenerateClasses() {
     }
 }
 
-std::vector<const JsonValue*> JsonClassGenerator::ReadSamples() {
+std::string_view JsonClassGenerator::SampleText() const {
     if (!_example) throw platform::ArgumentException("Example is not set: there is no sample JSON text.");
     std::string_view text = *_example;
     // An HTTP response: the body starts at the empty line after the head.
@@ -121,6 +131,10 @@ std::vector<const JsonValue*> JsonClassGenerator::ReadSamples() {
         if (body == std::string_view::npos) throw platform::ArgumentOutOfRangeException();
         text = text.substr(body);
     }
+    return text;
+}
+
+std::vector<const JsonValue*> JsonClassGenerator::ReadSamples(std::string_view text) {
     _sample = platform::json::JsonDocument::Parse(text);
     const JsonValue& root = _sample->Root();
     std::vector<const JsonValue*> samples;

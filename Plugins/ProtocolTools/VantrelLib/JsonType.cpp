@@ -59,15 +59,64 @@ JsonTypePtr JsonType::Create(const IJsonClassGeneratorConfig& generator, const J
     return type;
 }
 
+JsonTypePtr JsonType::Create(const IJsonClassGeneratorConfig& generator, const ArrayItemTypes& items) {
+    return Create(generator, K::Array, items.Common());
+}
+
+ArrayItemTypes::ArrayItemTypes(const IJsonClassGeneratorConfig& generator)
+    : _generator(&generator), _byKind(!generator.AlwaysUseNullableValues()) {}
+
+void ArrayItemTypes::Add(const JsonValue& item) {
+    if (_byKind) {
+        // Without nullable forms a merge that changes the kind makes a plain type of the new
+        // kind, and one that does not hands back the earlier type: the kinds tell the result.
+        const JsonTypeEnum kind = JsonType::GetFirstTypeEnum(item);
+        _kind = _empty ? kind : JsonType::GetCommonTypeEnum(_kind, kind);
+    } else if (_empty) {
+        _common = JsonType::Create(*_generator, item)->MaybeMakeNullable(*_generator);
+    } else {
+        _common = _common->GetCommonType(item);
+    }
+    _empty = false;
+}
+
+void ArrayItemTypes::Add(const JsonTypePtr& arrayItem) {
+    if (_byKind) {
+        _byKind = false;
+        if (!_empty) _common = JsonType::Create(*_generator, _kind);
+    }
+    _common = _empty ? arrayItem->MaybeMakeNullable(*_generator) : _common->GetCommonType(arrayItem);
+    _empty = false;
+}
+
+JsonTypePtr ArrayItemTypes::Common() const {
+    if (_empty) return JsonType::Create(*_generator, K::NonConstrained);
+    if (_byKind) return JsonType::Create(*_generator, _kind);
+    return _common;
+}
+
+std::optional<JsonTypeEnum> ArrayItemTypes::Kind() const {
+    if (!_byKind) return std::nullopt;
+    return _empty ? K::NonConstrained : _kind;
+}
+
 JsonTypePtr JsonType::GetNull(const IJsonClassGeneratorConfig& generator) {
     return Create(generator, K::NullableSomething);
 }
 
+namespace {
+ArrayItemTypes ItemTypes(const IJsonClassGeneratorConfig& generator, std::span<const JsonValue> tokens) {
+    ArrayItemTypes items(generator);
+    for (const JsonValue& token : tokens) {
+        if (token.Type() == JsonTokenType::Array) items.Add(JsonType::Create(generator, token));
+        else items.Add(token);
+    }
+    return items;
+}
+}  // namespace
+
 JsonTypePtr JsonType::GetCommonType(const IJsonClassGeneratorConfig& generator, std::span<const JsonValue> tokens) {
-    if (tokens.empty()) return Create(generator, K::NonConstrained);
-    JsonTypePtr common = Create(generator, tokens[0])->MaybeMakeNullable(generator);
-    for (size_t i = 1; i < tokens.size(); ++i) common = common->GetCommonType(tokens[i]);
-    return common;
+    return ItemTypes(generator, tokens).Common();
 }
 
 JsonTypeEnum JsonType::GetFirstTypeEnum(const JsonValue& token) {
@@ -193,39 +242,23 @@ JsonTypePtr JsonType::GetCommonType(const JsonTypePtr& type2) {
     return Create(*_generator, common)->MaybeMakeNullable(*_generator);
 }
 
-namespace {
-// The kind of the element type that GetCommonType(generator, items) gives, without making type
-// objects, where that needs no more than kinds: no item is an array and no merge is made
-// nullable. None otherwise. Raises what building the items' types raises.
-std::optional<JsonTypeEnum> KindOfItems(std::span<const JsonValue> items) {
-    if (items.empty()) return K::NonConstrained;
-    JsonTypeEnum kind = K::NonConstrained;
-    for (const JsonValue& item : items) {
-        if (item.Type() == JsonTokenType::Array) return std::nullopt;
-        const JsonTypeEnum next = JsonType::GetFirstTypeEnum(item);
-        kind = &item == items.data() ? next : JsonType::GetCommonTypeEnum(kind, next);
-    }
-    return kind;
-}
-}  // namespace
-
 JsonTypePtr JsonType::GetCommonType(const JsonValue& token) {
-    if (token.Type() == JsonTokenType::Array) {
-        // Most array values leave an array type as it is: when their items' kind does not
-        // change the element type, the merge hands back this type, and the items' own type
-        // objects need not be made at all.
-        if (_type == K::Array && _internalType && _internalType->_type != K::Array &&
-            !_generator->AlwaysUseNullableValues()) {
-            const std::optional<JsonTypeEnum> items = KindOfItems(token.Items());
-            if (items && GetCommonTypeEnum(_internalType->_type, *items) == _internalType->_type)
-                return shared_from_this();
-        }
-        return GetCommonType(Create(*_generator, token));
-    }
+    if (token.Type() == JsonTokenType::Array) return GetCommonType(ItemTypes(*_generator, token.Items()));
     // Without an array on the argument side the argument's type object is never the result.
     const JsonTypeEnum common = GetCommonTypeEnum(_type, GetFirstTypeEnum(token));
     if (common == _type) return shared_from_this();  // also an array merged with null
     return Create(*_generator, common)->MaybeMakeNullable(*_generator);
+}
+
+JsonTypePtr JsonType::GetCommonType(const ArrayItemTypes& items) {
+    // Most array values leave an array type as it is: when their items' kind does not change
+    // the element type, the merge hands back this type, and the items' own type objects need
+    // not be made at all.
+    if (_type == K::Array && _internalType && _internalType->_type != K::Array)
+        if (const std::optional<JsonTypeEnum> kind = items.Kind();
+            kind && GetCommonTypeEnum(_internalType->_type, *kind) == _internalType->_type)
+            return shared_from_this();
+    return GetCommonType(Create(*_generator, items));
 }
 
 bool JsonType::MustCache() const {

@@ -22,6 +22,33 @@ class FieldInfo;
 class JsonType;
 using JsonTypePtr = std::shared_ptr<JsonType>;
 
+// The element type of one array, built item by item as the items arrive; the same whether
+// the items come from a token tree or from a reader's events. While no item is an array and
+// no merge is made nullable, it keeps only the kind and makes no type object.
+class ArrayItemTypes {
+public:
+    explicit ArrayItemTypes(const IJsonClassGeneratorConfig& generator);
+
+    // An item that is no array (only its token kind is read). A big integer raises
+    // InvalidCastException.
+    void Add(const platform::json::JsonValue& item);
+    // An item that is an array, by its type.
+    void Add(const JsonTypePtr& arrayItem);
+    // NonConstrained for no items, else the first item's type (made nullable when the options
+    // say so) merged with each further one.
+    JsonTypePtr Common() const;
+    // The kind of Common() where the kinds alone decide it: no item was an array and nothing
+    // is made nullable.
+    std::optional<JsonTypeEnum> Kind() const;
+
+private:
+    const IJsonClassGeneratorConfig* _generator;
+    bool _byKind;
+    bool _empty = true;
+    JsonTypeEnum _kind{};
+    JsonTypePtr _common;
+};
+
 class JsonType : public std::enable_shared_from_this<JsonType> {
     struct Passkey {};
 
@@ -34,6 +61,8 @@ public:
     // A type of `type` with the element or value type `internalType`: arrays and dictionaries
     // made by hand (generator library and tests; inference makes no dictionary).
     static JsonTypePtr Create(const IJsonClassGeneratorConfig& generator, JsonTypeEnum type, JsonTypePtr internalType);
+    // The type of an array value whose items `items` has taken.
+    static JsonTypePtr Create(const IJsonClassGeneratorConfig& generator, const ArrayItemTypes& items);
     // A new type of kind NullableSomething (generator library only).
     static JsonTypePtr GetNull(const IJsonClassGeneratorConfig& generator);
     // The element type of an array with these items: NonConstrained for none, else the
@@ -49,6 +78,9 @@ public:
     // The same as GetCommonType(Create(options, token)), but the token's own type object is
     // made only where it can be the result (arrays): inference merges every value this way.
     JsonTypePtr GetCommonType(const platform::json::JsonValue& token);
+    // The same for an array value by its items: GetCommonType(Create(options, items)), made
+    // without the array's own type object where it cannot be the result.
+    JsonTypePtr GetCommonType(const ArrayItemTypes& items);
 
     void AssignName(std::string name) { _assignedName = std::move(name); }
 
