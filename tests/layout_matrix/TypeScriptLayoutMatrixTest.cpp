@@ -11,6 +11,7 @@
 // every record checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <iostream>
 #include <map>
@@ -433,7 +434,10 @@ TEST(TypeScriptLayoutMatrix, EveryOptionSetCompilesUnderStrictAndHoldsItsSample)
         ADD_FAILURE() << "outputs:" << names << "\n" << p.result.Output().substr(0, 6000);
     }
 
-    std::string why;
+    std::string why, none;
+    for (const Sample& sample : samples)
+        if (!assignedSamples.count(sample.name))
+            none += " " + sample.name + (std::count(sampleOf.begin(), sampleOf.end(), sample.name) ? "" : " (refused)");
     for (const auto& [name, reasons] : excluded) {
         why += "\n  " + name + ":";
         for (const std::string& r : reasons) why += "\n    " + r;
@@ -441,7 +445,8 @@ TEST(TypeScriptLayoutMatrix, EveryOptionSetCompilesUnderStrictAndHoldsItsSample)
     std::cout << sets << " option runs over " << samples.size() << " samples: " << outputs.size()
               << " outputs checked in " << programs.size() << " tsc runs; " << assigned << " of " << records
               << " records assigned, " << fullyAssigned << " outputs with every record, samples with an assignment: "
-              << assignedSamples.size() << "\nrecords left out:" << why << "\n";
+              << assignedSamples.size() << "\nsamples without an assignment:" << none << "\nrecords left out:" << why
+              << "\n";
     EXPECT_GE(outputs.size(), 1500u);
     // The check must not pass by leaving records out.
     EXPECT_GE(assignedSamples.size(), samples.size() / 2);
