@@ -9,7 +9,7 @@ SOAK_SECONDS ?= 60
 SOAK_JOBS ?= 4
 SOAK_FLAGS ?=
 
-.PHONY: all deps build test test-sanitize soak fuzz bench demo clean format
+.PHONY: all deps build test test-sanitize soak fuzz bench demo clean format format-check
 
 all: build
 
@@ -56,8 +56,13 @@ demo: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_TARGETS)
 	./scripts/demo $(BUILD)
 
+# Both take the tracked *.cpp and *.h: format rewrites them to .clang-format, format-check
+# lists the ones that differ and fails.
 format:
-	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	./scripts/check-format --fix
+
+format-check:
+	./scripts/check-format
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)
