@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Scripts/AOT/Constant/AotConstant.h"
 #include "tests/boot/BootFixture.h"
 #include "tests/support/CdnServer.h"
 
@@ -14,7 +13,9 @@ namespace {
 
 constexpr const char* kRemoteVersion = "app.api.remote.version";
 constexpr const char* kBaseInfo = "app.api.modBaseInfo";
-constexpr const char* kPrefKey = AOT::Constant::AotConstant::ANDROID_PACKAGE_VERSION;
+// The name under which stored preferences carry the package version: written out, not taken
+// from the code, so that a change of it shows here.
+constexpr const char* kPrefKey = "AndroidPackageVersion";
 
 class HostRoadTest : public BootFixture {
 protected:
