@@ -3,7 +3,9 @@
 // same run, both writing every file to disk: the project's cdn-serve (HTTP/1.1, kept-alive
 // connections) and Python's http.server (HTTP/1.0, a new connection per file, backlog of five).
 // speed_vs_curl above 1 means the downloader was faster; speed_min and speed_max are the
-// slowest and fastest of the single runs' ratios.
+// slowest and fastest of the single runs' ratios. finish_lag_ms is how long after the last
+// byte of the last file was written the downloader reported its end (its rename keeps the
+// file's time): the check, rename, bookkeeping and the wait for a frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -63,7 +65,12 @@ PackageManifest Publish(const fs::path& root, int count, std::size_t size) {
     return manifest;
 }
 
-double ManagerSeconds(const std::string& base, const fs::path& cache) {
+struct ManagerRun {
+    double seconds = 0;
+    double finishLagMs = 0;
+};
+
+ManagerRun ManagerSeconds(const std::string& base, const fs::path& cache) {
     fs::remove_all(cache);
     Player::Reset();
     AssetManager::Destroy();
@@ -81,10 +88,16 @@ double ManagerSeconds(const std::string& base, const fs::path& cache) {
     auto begin = Clock::now();
     downloader->BeginDownload();
     Player::Run([&] { return downloader->IsDone(); }, 600);
-    double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    auto end = Clock::now();
+    auto fileEnd = fs::file_time_type::clock::now();
+    double seconds = std::chrono::duration<double>(end - begin).count();
     if (downloader->Status() != EOperationStatus::Succeeded) throw std::runtime_error(downloader->Error());
+    auto newest = fs::file_time_type::min();
+    for (const auto& entry : fs::recursive_directory_iterator(cache))
+        if (entry.is_regular_file() && entry.path().extension() == ".rawfile")
+            newest = std::max(newest, entry.last_write_time());
     AssetManager::Destroy();
-    return seconds;
+    return {seconds, std::chrono::duration<double, std::milli>(fileEnd - newest).count()};
 }
 
 double CurlSeconds(const std::string& base, const PackageManifest& manifest, const fs::path& out) {
@@ -118,11 +131,13 @@ void BM_Downloader(benchmark::State& state) {
     Application::dataPath = (dir / "data").string();
     platform::engine::ConsoleCapture quiet;
 
-    double managerTotal = 0, curlTotal = 0;
+    double managerTotal = 0, curlTotal = 0, lagTotal = 0;
     std::vector<double> ratios;
     for (auto _ : state) {
         try {
-            double manager = ManagerSeconds(server.BaseUrl(), dir / "persistent");
+            auto run = ManagerSeconds(server.BaseUrl(), dir / "persistent");
+            double manager = run.seconds;
+            lagTotal += run.finishLagMs;
             double curl = CurlSeconds(server.BaseUrl(), manifest, dir / "curl" / "out");
             managerTotal += manager;
             curlTotal += curl;
@@ -140,6 +155,7 @@ void BM_Downloader(benchmark::State& state) {
     state.counters["speed_vs_curl"] = curlTotal / managerTotal;
     state.counters["speed_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["speed_max"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["finish_lag_ms"] = lagTotal / n;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * count * static_cast<std::int64_t>(size));
     Player::Reset();
 }

@@ -7,7 +7,7 @@
 
 namespace platform::assets {
 
-FileChecker::FileChecker(unsigned threads) {
+FileChecker::FileChecker(unsigned threads, std::function<void()> onResult) : _onResult(std::move(onResult)) {
     for (unsigned i = 0; i < std::max(1u, threads); ++i) _threads.emplace_back([this] { Work(); });
 }
 
@@ -54,8 +54,11 @@ void FileChecker::Work() {
             result.error = "CRC32 " + Crc32Text(check->crc) + ", expected " + job.crc;
         else
             result.ok = true;
-        std::lock_guard lock(_mutex);
-        _results.push_back(std::move(result));
+        {
+            std::lock_guard lock(_mutex);
+            _results.push_back(std::move(result));
+        }
+        if (_onResult) _onResult();
     }
 }
 

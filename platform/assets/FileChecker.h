@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,7 +20,9 @@ public:
         bool ok = false;
         std::string error;
     };
-    explicit FileChecker(unsigned threads);
+    // `onResult` runs on the worker thread after each result is ready to Take, outside the
+    // checker's lock: it tells the owner's thread to come and take it.
+    FileChecker(unsigned threads, std::function<void()> onResult);
     // Drops the checks not yet begun and waits for the ones under way.
     ~FileChecker();
     FileChecker(const FileChecker&) = delete;
@@ -42,6 +45,7 @@ private:
     std::condition_variable _wake;
     std::deque<Job> _jobs;
     std::vector<Result> _results;
+    std::function<void()> _onResult;
     bool _stopping = false;
     std::vector<std::thread> _threads;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/assets/OperationSystem.h"
 #include "platform/engine/Console.h"
+#include "platform/engine/Player.h"
 
 namespace platform::assets {
 
@@ -88,7 +89,10 @@ void FileTransferOperation::Completed(std::size_t index, bool succeeded, const s
         _failedError = error;
     }
     Fill();
+    if (Over() && _status == EOperationStatus::Processing) engine::Player::RequestFrame();
 }
+
+bool FileTransferOperation::Over() const { return _active.empty() && _checking.empty() && (_failed || _pending.empty()); }
 
 void FileTransferOperation::Report() {
     for (auto index : std::exchange(_startedFiles, {}))
@@ -112,7 +116,7 @@ void FileTransferOperation::InternalOnUpdate() {
         Fill();
         Report();
     }
-    if (!_active.empty() || !_checking.empty() || (!_failed && !_pending.empty())) return;
+    if (!Over()) return;
     if (_failed) {
         Call(OnDownloadErrorCallback, "error", _failedFile, _failedError);
         Call(OnDownloadOverCallback, "over", false);

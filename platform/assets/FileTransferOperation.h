@@ -3,7 +3,8 @@
 // files brought into the cache a few at a time, with retries, counts, and the callbacks of
 // DownloaderOperation run in the manager's update pass. A subclass moves one file (one
 // attempt) and reports its end through Completed, which may come between frames: the freed
-// slot is refilled at once.
+// slot is refilled at once, and the end of the last file asks for a frame at once, so the
+// end is reported without waiting for the frame cap.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -60,6 +61,8 @@ private:
     void InternalOnAbort() override;
     void Fill();
     void Report();
+    // Nothing in flight and nothing more to start: the next update pass ends the operation.
+    bool Over() const;
 
     int _maxNumber;
     int _failedTryAgain;

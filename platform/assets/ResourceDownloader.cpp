@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/assets/Crc32.h"
+#include "platform/http/TransferDriver.h"
 
 namespace platform::assets {
 
@@ -82,13 +83,24 @@ void ResourceDownloader::Finished(std::size_t index, http::FileDownload& downloa
         Completed(index, false, error);
         return;
     }
-    if (!_checker) _checker = std::make_unique<FileChecker>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    if (!_checker) {
+        // A result comes back through the HTTP driver, which runs it inside the socket wait:
+        // the rename and the count do not wait for the next frame.
+        std::weak_ptr<FileTransferOperation> weak = weak_from_this();
+        _checker = std::make_unique<FileChecker>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u), [weak] {
+            http::TransferDriver::Instance().Post([weak] {
+                if (auto self = weak.lock()) static_cast<ResourceDownloader&>(*self).TakeChecked();
+            });
+        });
+    }
     _checking[index] = path;
     _checker->Check(index, path, file.FileSize, file.FileCRC32);
     Checking(index);
 }
 
-void ResourceDownloader::Poll() {
+void ResourceDownloader::Poll() { TakeChecked(); }
+
+void ResourceDownloader::TakeChecked() {
     if (!_checker) return;
     for (auto& result : _checker->Take()) {
         auto found = _checking.find(result.index);

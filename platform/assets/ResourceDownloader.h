@@ -1,8 +1,10 @@
 #pragma once
 // The downloader (private to platform/assets): every file of the active manifest that is
 // neither cached nor built in, fetched from the CDN into a temporary file, checked against
-// size and CRC32 while it arrives, then renamed into the cache. Attempts alternate between
-// the main and the fallback address; a transfer that receives nothing for the time-out fails.
+// size and CRC32 while it arrives (a large one on a worker thread once complete), then
+// renamed into the cache, all in the HTTP driver's passes between frames. Attempts alternate
+// between the main and the fallback address; a transfer that receives nothing for the
+// time-out fails.
 #include <map>
 #include <memory>
 
@@ -24,6 +26,8 @@ private:
     void CancelAll() override;
     void Poll() override;
     void Finished(std::size_t index, http::FileDownload& download);
+    // Renames the files the checker passed and ends their attempts (on the frame thread).
+    void TakeChecked();
 
     int _timeoutSeconds;
     std::map<std::size_t, std::shared_ptr<http::FileDownload>> _downloads;

@@ -8,6 +8,7 @@
 
 #include "platform/assets/Crc32.h"
 #include "platform/engine/Console.h"
+#include "platform/http/TransferDriver.h"
 
 namespace platform::assets {
 
@@ -103,9 +104,15 @@ void ResourceImporter::StartAttempt(std::size_t index, int) {
     Job* raw = job.get();
     auto temp = TemporaryPath(_context->cache.Temp(), _files[index].FileName);
     auto to = _context->cache.File(_files[index].FileName);
-    job->worker = std::thread([raw, from = _paths[index], temp, to, file = _files[index]] {
+    // The end of a copy comes back through the HTTP driver, inside the frame loop's idle wait:
+    // the count and the refill of the slot do not wait for the next frame.
+    std::weak_ptr<FileTransferOperation> weak = weak_from_this();
+    job->worker = std::thread([raw, weak, from = _paths[index], temp, to, file = _files[index]] {
         Copy(*raw, from, temp, to, file);
         raw->done.store(true, std::memory_order_release);
+        http::TransferDriver::Instance().Post([weak] {
+            if (auto self = weak.lock()) static_cast<ResourceImporter&>(*self).Poll();
+        });
     });
     _jobs[index] = std::move(job);
 }

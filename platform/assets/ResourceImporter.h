@@ -3,7 +3,8 @@
 // into the cache. Each "file:///" URL names a host file by the text after "file:///", taken
 // literally ("file:////data/x" is "/data/x"); the file is matched to the manifest by its file
 // name, copied (the host's file is only read) to a temporary file, checked against size and
-// CRC32, and renamed. Copies run on worker threads, a few at a time.
+// CRC32, and renamed. Copies run on worker threads, a few at a time; their ends are taken in
+// the HTTP driver's passes, between frames.
 #include <atomic>
 #include <filesystem>
 #include <map>

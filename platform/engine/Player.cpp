@@ -28,6 +28,7 @@ struct State {
     Player::IdleWaiter idleWaiter;
     std::uint64_t frameCount = 0;
     bool inFrame = false;
+    bool frameRequested = false;
     std::chrono::steady_clock::time_point lastFrame{};
 };
 
@@ -74,6 +75,7 @@ void WaitForNextFrame() {
         std::chrono::duration<double>(Player::FrameSeconds()));
     auto due = s.lastFrame + frame;
     for (;;) {
+        if (s.frameRequested) break;
         auto now = std::chrono::steady_clock::now();
         if (now >= due) break;
         if (s.idleWaiter)
@@ -99,10 +101,15 @@ bool Player::RemoveEndOfFrameHook(std::string_view name) { return RemoveHook(S()
 
 Player::IdleWaiter Player::SetIdleWaiter(IdleWaiter waiter) { return std::exchange(S().idleWaiter, std::move(waiter)); }
 
+void Player::RequestFrame() { S().frameRequested = true; }
+
+bool Player::FrameRequested() { return S().frameRequested; }
+
 void Player::RunFrame() {
     auto& s = S();
     if (s.inFrame) return;  // a frame never runs inside another
     s.inFrame = true;
+    s.frameRequested = false;
     ++s.frameCount;
     s.lastFrame = std::chrono::steady_clock::now();
     if (auto fake = std::dynamic_pointer_cast<FakeClock>(Clock::Current())) fake->Advance(FrameSeconds());
@@ -162,6 +169,7 @@ void Player::Reset() {
     s.endHooks.clear();
     s.idleWaiter = nullptr;
     s.frameCount = 0;
+    s.frameRequested = false;
     s.lastFrame = {};
     Application::ResetSettings();
 }

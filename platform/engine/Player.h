@@ -8,8 +8,8 @@
 //   (f) end-of-frame hooks (the UI presenter draws)
 // then objects destroyed during the frame are released. Between frames Run() waits until
 // the next frame is due (Application::targetFrameRate): by sleeping, or through the idle
-// waiter a service installed. On a FakeClock each frame advances the clock by one frame
-// time instead, and nothing sleeps.
+// waiter a service installed, and ends the wait early once a frame is requested. On a
+// FakeClock each frame advances the clock by one frame time instead, and nothing sleeps.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -37,6 +37,12 @@ public:
     // Replaces the wait between frames; the waiter is given how long to wait at most and
     // may return earlier. Returns the previous one; an empty waiter restores sleeping.
     static IdleWaiter SetIdleWaiter(IdleWaiter waiter);
+
+    // Asks for the next frame as soon as the idle waiter returns, instead of at the frame cap:
+    // for a service whose work ended inside the wait (a download over). On the frame thread;
+    // the next frame takes the request.
+    static void RequestFrame();
+    static bool FrameRequested();
 
     static void RunFrame();
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <exception>
 #include <stdexcept>
 #include <utility>
 
@@ -80,7 +81,35 @@ bool TransferDriver::CompleteFinished() {
         transfer->InvokeCompletion();
         delivered = true;
     }
-    return delivered;
+    return RunPosted() || delivered;
+}
+
+void TransferDriver::Post(std::function<void()> call) {
+    if (!call) return;
+    {
+        std::lock_guard lock(_postMutex);
+        _posted.push_back(std::move(call));
+    }
+    Wakeup();
+}
+
+// A call that throws does not keep the others from running; the first error goes on.
+bool TransferDriver::RunPosted() {
+    std::vector<std::function<void()>> calls;
+    {
+        std::lock_guard lock(_postMutex);
+        calls.swap(_posted);
+    }
+    std::exception_ptr error;
+    for (auto& call : calls) {
+        try {
+            call();
+        } catch (...) {
+            if (!error) error = std::current_exception();
+        }
+    }
+    if (error) std::rethrow_exception(error);
+    return !calls.empty();
 }
 
 namespace {
@@ -126,9 +155,10 @@ void TransferDriver::RetryLostConnects(std::chrono::steady_clock::time_point now
     }
 }
 
-void TransferDriver::Perform() {
-    if (_performing) return;  // a callback that drives again must not re-enter curl
+bool TransferDriver::Perform() {
+    if (_performing) return false;  // a callback that drives again must not re-enter curl
     _performing = true;
+    bool delivered = false;
     try {
         // New transfers started by callbacks get their first pass in the same call.
         for (int round = 0; round < 8; ++round) {
@@ -140,23 +170,25 @@ void TransferDriver::Perform() {
                 if (found != _transfers.end() && found->second == transfer) transfer->ReportProgress();
             }
             if (!CompleteFinished()) break;
+            delivered = true;
         }
     } catch (...) {
         _performing = false;
         throw;
     }
     _performing = false;
+    return delivered;
 }
 
-void TransferDriver::Wait(std::chrono::steady_clock::duration max) {
-    if (_performing) return;
+bool TransferDriver::Wait(std::chrono::steady_clock::duration max) {
+    if (_performing) return false;
     auto ms = std::chrono::ceil<std::chrono::milliseconds>(std::min(max, NextWatch())).count();
     if (ms > 0) {
         int timeout = static_cast<int>(std::min<decltype(ms)>(ms, INT_MAX));
         int descriptors = 0;
         curl_multi_poll(_multi, nullptr, 0, timeout, &descriptors);
     }
-    Perform();
+    return Perform();
 }
 
 // How long a wait may last so that a stalled transfer or a lost connection set-up is
@@ -181,11 +213,11 @@ std::chrono::steady_clock::duration TransferDriver::NextWatch() const {
 
 void TransferDriver::DriveFor(std::chrono::steady_clock::duration span) {
     auto deadline = std::chrono::steady_clock::now() + span;
-    Perform();
+    if (Perform()) return;
     for (;;) {
         auto left = deadline - std::chrono::steady_clock::now();
         if (left <= std::chrono::steady_clock::duration::zero()) break;
-        Wait(left);
+        if (Wait(left)) return;
     }
 }
 

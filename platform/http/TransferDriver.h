@@ -1,10 +1,12 @@
 #pragma once
 // The one curl multi handle of the process and its driver. Everything runs on the frame loop's
-// thread; only Wakeup may be called from another thread. Completion callbacks run inside
-// Perform/Wait and may start new transfers at once (a downloader refills its slots there).
+// thread; only Post and Wakeup may be called from another thread. Completion callbacks and
+// posted calls run inside Perform/Wait and may start new transfers at once (a downloader
+// refills its slots there).
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -17,15 +19,22 @@ public:
     // Lives until the process ends (never destroyed, so transfers held by statics are safe).
     static TransferDriver& Instance();
 
-    // Non-blocking: moves every transfer on and delivers the completions.
-    void Perform();
-    // Waits on the transfers' sockets for at most `max`, returning early when one has work
-    // or on Wakeup, then performs. With no transfer it simply sleeps (wakeable).
-    void Wait(std::chrono::steady_clock::duration max);
-    // Keeps waiting and performing until `span` has passed: the frame loop's idle time.
+    // Non-blocking: moves every transfer on and delivers the completions and posted calls;
+    // true when it delivered any.
+    bool Perform();
+    // Waits on the transfers' sockets for at most `max`, returning early when one has work,
+    // on Wakeup or on Post, then performs (its result). With no transfer it simply sleeps
+    // (wakeable).
+    bool Wait(std::chrono::steady_clock::duration max);
+    // The frame loop's idle time: keeps waiting and performing until `span` has passed or a
+    // pass delivered something, so that the loop can look whether a frame is wanted at once.
     void DriveFor(std::chrono::steady_clock::duration span);
     // Ends a Wait early; safe from any thread.
     void Wakeup();
+    // Runs `call` on the driver's thread in its next pass, inside a frame's pass or the idle
+    // wait, and ends a wait under way: work finished on another thread comes back without
+    // waiting for a frame. Safe from any thread.
+    void Post(std::function<void()> call);
 
     std::size_t ActiveTransfers() const { return _transfers.size(); }
 
@@ -36,6 +45,7 @@ private:
     void Remove(Transfer& transfer);
     void Defer(Transfer& transfer);
     bool CompleteFinished();
+    bool RunPosted();
     void RetryLostConnects(std::chrono::steady_clock::time_point now);
     std::chrono::steady_clock::duration NextWatch() const;
     // How long a connection set-up may take before it is tried afresh: a few times the
@@ -49,6 +59,8 @@ private:
     std::vector<std::chrono::microseconds> _connectTimes;  // the most recent ones, a ring
     std::size_t _nextConnectTime = 0;
     bool _performing = false;
+    std::mutex _postMutex;
+    std::vector<std::function<void()>> _posted;
 };
 
 // Connects the driver to a frame loop: `addFrameHook` receives a hook to run once per frame,

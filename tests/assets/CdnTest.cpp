@@ -301,6 +301,61 @@ TEST_F(CdnTest, ALargeCorruptedFileIsRetriedAndNeverEntersTheCache) {
     ExpectCacheSound(manifest);
 }
 
+// The check of a large file comes back from its worker inside the socket wait: the file is
+// renamed and counted, the freed slot refilled, and the end of the last one asks for a frame,
+// all with no frame run; the next frame reports the end.
+TEST_F(CdnTest, ALargeFileIsFinishedBetweenFramesAndTheLastOneAsksForTheNextFrameAtOnce) {
+    struct Case {
+        const char* name;
+        bool corrupt;  // the first file fails its check, with no retry
+    };
+    for (const Case& c : {Case{"every check passes", false}, Case{"a check fails", true}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(CacheFiles("DefaultPackage"));
+        _server->ClearFaults();
+        auto manifest = Publish(3, 600000);
+        auto package = Updated();
+        if (c.corrupt) _server->SetFault(manifest.Files[0].FileName, R"("corrupt":true)");
+        auto downloader = package->CreateResourceDownloader(2, 0, 10);
+        Record record;
+        Watch(*downloader, record);
+        downloader->BeginDownload();
+        auto frames = Player::FrameCount();
+        EXPECT_FALSE(Player::FrameRequested());
+
+        // The idle time of a frame loop, stretched until the downloader asks for a frame; the
+        // limit only keeps a broken build from hanging.
+        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!Player::FrameRequested() && std::chrono::steady_clock::now() < limit)
+            platform::http::TransferDriver::Instance().Wait(std::chrono::milliseconds(50));
+        ASSERT_TRUE(Player::FrameRequested());
+        EXPECT_EQ(Player::FrameCount(), frames) << "no frame ran";
+        auto cached = Names(CacheFiles("DefaultPackage"));
+        EXPECT_EQ(downloader->CurrentDownloadCount(), static_cast<std::int32_t>(cached.size()));
+        EXPECT_TRUE(Names(CacheTemp("DefaultPackage")).empty());
+        if (!c.corrupt) {
+            EXPECT_EQ(cached.size(), 3u);
+        }
+        EXPECT_FALSE(downloader->IsDone()) << "the end is reported in the update pass";
+        EXPECT_TRUE(record.overs.empty() && record.errors.empty());
+
+        Player::RunFrame();
+        ASSERT_TRUE(downloader->IsDone());
+        EXPECT_EQ(record.overs, std::vector<bool>{!c.corrupt});
+        if (c.corrupt) {
+            EXPECT_EQ(downloader->Status(), EOperationStatus::Failed);
+            ASSERT_EQ(record.errors.size(), 1u);
+            EXPECT_EQ(record.errors[0].first, manifest.Files[0].FileName);
+            EXPECT_EQ(std::count(cached.begin(), cached.end(), manifest.Files[0].FileName), 0);
+        } else {
+            EXPECT_EQ(downloader->Status(), EOperationStatus::Succeeded) << downloader->Error();
+        }
+        ExpectCacheSound(manifest);
+        AssetManager::Destroy();
+        AssetManager::Initialize();
+    }
+}
+
 TEST_F(CdnTest, MainAddressDownFallbackUpSucceeds) {
     auto manifest = Publish(5, 1000);
     auto package = Updated("1.0", kDeadBase, _server->BaseUrl());

@@ -162,5 +162,34 @@ TEST_F(FrameLoopTest, OnARealClockTheIdleWaiterFillsTheTimeBetweenFrames) {
     }
 }
 
+// A frame requested in the idle time (a service's work ended there) or during a frame runs
+// as soon as the waiter returns, not at the cap: at 1 fps the waiter is asked at most once.
+TEST_F(FrameLoopTest, ARequestedFrameRunsAsSoonAsTheIdleWaiterReturns) {
+    Clock::SetCurrent(std::make_shared<RealClock>());
+    Application::targetFrameRate = 1;
+    struct Case {
+        const char* name;
+        bool inWaiter;
+        int expectedWaits;
+    };
+    for (const Case& c : {Case{"requested in the idle wait", true, 1}, Case{"requested in a frame", false, 0}}) {
+        SCOPED_TRACE(c.name);
+        Player::Reset();
+        Application::targetFrameRate = 1;
+        int waits = 0;
+        Player::SetIdleWaiter([&](std::chrono::steady_clock::duration) {
+            ++waits;
+            if (c.inWaiter) Player::RequestFrame();
+        });
+        if (!c.inWaiter)
+            Player::AddFrameHook("request", [] {
+                if (Player::FrameCount() == 1) Player::RequestFrame();
+            });
+        Player::Run([] { return Player::FrameCount() == 2; });
+        EXPECT_EQ(waits, c.expectedWaits);
+        EXPECT_FALSE(Player::FrameRequested()) << "the frame takes the request";
+    }
+}
+
 }  // namespace
 }  // namespace platform::engine
