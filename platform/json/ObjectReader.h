@@ -84,6 +84,10 @@ private:
     std::vector<bool> _read;
 };
 
+// True when `text` is well-formed UTF-8 (no broken sequence, overlong form or surrogate), as
+// the reader requires of every text.
+bool IsValidUtf8(std::string_view text);
+
 // The parse step alone: the text's root value (of any kind) or, with `error` filled, none.
 struct TextError {
     std::string reason;  // as the parser words it, or "it holds a NUL byte"

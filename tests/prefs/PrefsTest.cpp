@@ -88,6 +88,22 @@ TEST_F(PrefsTest, ACorruptFileCountsAsEmptyWithAWarning) {
     }
 }
 
+TEST_F(PrefsTest, ATextThatIsNotUtf8CannotMakeTheFileUnreadable) {
+    // The file is read as UTF-8; the broken bytes are written as U+FFFD and the other values stay.
+    {
+        FilePrefs prefs(file);
+        prefs.SetString("good", "\xC3\xA9");
+        prefs.SetString("bad", "a\xC3\x28z");
+        prefs.SetString("k\xFF", "v");
+    }
+    console.Clear();
+    FilePrefs again(file);
+    EXPECT_TRUE(console.Messages(LogLevel::Warning).empty());
+    EXPECT_EQ(again.GetString("good"), "\xC3\xA9");
+    EXPECT_EQ(again.GetString("bad"), "a\xEF\xBF\xBD(z");
+    EXPECT_EQ(again.GetString("k\xEF\xBF\xBD"), "v");
+}
+
 TEST_F(PrefsTest, ValuesThatAreNotTextsAreIgnored) {
     Write(R"({"n": 3, "t": "text", "o": {}})");
     FilePrefs prefs(file);
