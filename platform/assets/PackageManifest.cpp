@@ -41,11 +41,16 @@ platform::json::ObjectReader Members(platform::json::RecordValue object, std::st
 
 }  // namespace
 
-void PackageManifest::Validate() const {
+void PackageManifest::Validate() {
+    Index files, assets;
+    Check(files, assets);
+    _files = std::move(files);
+    _assets = std::move(assets);
+}
+
+void PackageManifest::Check(Index& files, Index& assets) const {
     if (PackageName.empty()) Fail("no package name");
     if (PackageVersion.empty()) Fail("no package version");
-    _files.clear();
-    _assets.clear();
     for (std::size_t i = 0; i < Files.size(); ++i) {
         const auto& file = Files[i];
         if (auto error = CheckFileName(file.FileName)) Fail(*error);
@@ -54,14 +59,14 @@ void PackageManifest::Validate() const {
         if (file.Encrypted && file.Kind != FileKind::Bundle) Fail("file \"" + file.FileName + "\" is encrypted but no bundle");
         if (file.Encrypted && !ParseCrc32Text(file.ContentCRC32))
             Fail("file \"" + file.FileName + "\" has a bad content CRC \"" + file.ContentCRC32 + "\"");
-        if (!_files.emplace(file.FileName, i).second) Fail("file \"" + file.FileName + "\" listed twice");
+        if (!files.emplace(file.FileName, i).second) Fail("file \"" + file.FileName + "\" listed twice");
     }
     for (std::size_t i = 0; i < Assets.size(); ++i) {
         const auto& asset = Assets[i];
         if (asset.Location.empty()) Fail("an asset has an empty location");
-        if (_files.count(asset.FileName) == 0)
+        if (files.count(asset.FileName) == 0)
             Fail("asset \"" + asset.Location + "\" names the unlisted file \"" + asset.FileName + "\"");
-        if (!_assets.emplace(asset.Location, i).second) Fail("asset \"" + asset.Location + "\" listed twice");
+        if (!assets.emplace(asset.Location, i).second) Fail("asset \"" + asset.Location + "\" listed twice");
     }
 }
 
@@ -131,7 +136,8 @@ PackageManifest PackageManifest::Parse(std::string_view json, std::string_view e
 }
 
 std::string PackageManifest::ToJson() const {
-    Validate();
+    Index files, assets;
+    Check(files, assets);
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     writer.SetIndent(' ', 2);

@@ -23,6 +23,17 @@ std::string Describe(const MemberFault& fault) {
 
 }  // namespace
 
+namespace detail {
+
+std::string IgnoredMember(std::string_view member, std::string_view expected, const RecordValue& found) {
+    // An integer out of range is named as such: it is of the right kind.
+    if (found.IsInteger() && expected.starts_with("an int"))
+        return fmt::format("JSON member \"{}\" ignored: the integer does not fit {}", member, expected);
+    return fmt::format("JSON member \"{}\" ignored: expected {}, found {}", member, expected, found.KindName());
+}
+
+}  // namespace detail
+
 MemberException::MemberException(MemberFault fault)
     : SerializationException(Describe(fault)), _fault(std::move(fault)) {}
 
@@ -56,12 +67,7 @@ std::optional<T> ObjectReader::Read(std::string_view name, Need need, const char
         if (auto fits = get(value)) {
             result = std::move(fits);
         } else if (_warn) {
-            // An integer out of range is named as such: it is of the right kind.
-            if (value.IsInteger() && std::string_view(expected).starts_with("an int"))
-                _warn(fmt::format("JSON member \"{}\" ignored: the integer does not fit {}", name, expected));
-            else
-                _warn(fmt::format("JSON member \"{}\" ignored: expected {}, found {}", name, expected,
-                                  value.KindName()));
+            _warn(detail::IgnoredMember(name, expected, value));
         }
     }
     if (!found && need == Need::Required) Fail({MemberFault::Kind::Missing, std::string(name), expected, {}});

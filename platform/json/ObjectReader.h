@@ -84,6 +84,11 @@ private:
     std::vector<bool> _read;
 };
 
+namespace detail {
+// The warning for an Optional member (or a record's field) that ignores `found`.
+std::string IgnoredMember(std::string_view member, std::string_view expected, const RecordValue& found);
+}  // namespace detail
+
 // True when `text` is well-formed UTF-8 (no broken sequence, overlong form or surrogate), as
 // the reader requires of every text.
 bool IsValidUtf8(std::string_view text);

@@ -131,8 +131,7 @@ RecordValue ParsedRecord::Root() const {
 namespace detail {
 
 void WarnMismatch(std::string_view member, std::string_view expected, const RecordValue& found) {
-    platform::engine::Console::LogWarning(
-        fmt::format("JSON member \"{}\" ignored: expected {}, found {}", member, expected, found.KindName()));
+    platform::engine::Console::LogWarning(IgnoredMember(member, expected, found));
 }
 
 namespace {
@@ -141,14 +140,10 @@ template <class Int>
 void AssignInteger(const RecordValue& value, std::string_view member, Int& field,
                    std::optional<Int> (RecordValue::*as)() const, const char* expected) {
     if (value.IsNull()) return;
-    if (auto number = (value.*as)()) {
+    if (auto number = (value.*as)())
         field = *number;
-    } else if (value.IsInteger()) {
-        platform::engine::Console::LogWarning(
-            fmt::format("JSON member \"{}\" ignored: the integer does not fit {}", member, expected));
-    } else {
+    else
         WarnMismatch(member, expected, value);
-    }
 }
 
 }  // namespace
