@@ -1,10 +1,8 @@
 // jsonclassgen end to end against the npm quicktype command, both writing C# from the same
 // generated sample of at least 50 MB, in one run. Prints both times and the ratio.
 //   bench_jsonclassgen_vs_peer [MEGABYTES] [--keep]   (--keep leaves the sample for profiling)
-#include <fcntl.h>
-#include <spawn.h>
+
 #include <unistd.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,7 +13,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "platform/process/ChildProcess.h"
 
 namespace {
 
@@ -54,24 +52,20 @@ void WriteSample(const fs::path& path, size_t minBytes) {
 }
 
 double Run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    platform::process::ChildOptions options;
+    options.input = options.error = platform::process::Stream::Inherit;
+    options.output = platform::process::Stream::Null;
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        std::cerr << "cannot start " << args[0] << "\n";
+    int code = 0;
+    try {
+        code = platform::process::ChildProcess(args, options).Wait();
+    } catch (const std::runtime_error& e) {
+        std::cerr << e.what() << "\n";
         std::exit(2);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::cerr << args[0] << " failed with status " << status << "\n";
+    if (code != 0) {
+        std::cerr << args[0] << " failed with exit code " << code << "\n";
         std::exit(2);
     }
     return seconds;
