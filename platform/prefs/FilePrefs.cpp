@@ -75,6 +75,16 @@ void FilePrefs::Load() {
     auto content = text.str();
     platform::json::TextError error;
     auto parsed = platform::json::ParsedText::Parse(content, error);
+    if (!parsed && !platform::json::IsValidUtf8(content)) {
+        // Earlier versions wrote texts as they were given: such a file is read with U+FFFD in
+        // place of the broken bytes rather than lost as a whole.
+        auto repaired = platform::json::ParsedText::Parse(Utf8(content), error);
+        if (repaired) {
+            Console::LogWarning("Preference file " + _file.string() +
+                                " holds text that is not UTF-8; it is read with U+FFFD in its place");
+            parsed = std::move(repaired);
+        }
+    }
     if (!parsed || !parsed->Root().IsObject()) {
         std::string why = parsed ? "not a JSON object" : error.reason;
         Console::LogWarning("Preference file " + _file.string() + " is corrupt (" + why +

@@ -255,7 +255,8 @@ TEST_F(LauncherE2E, UnreadableScenesEndWithExitCodeTwo) {
                           {"appVersion a number", R"({"Boot":{"appVersion":1}})"},
                           {"text after the object", R"({"Boot":{"PlayMode":3}} {"Boot":{}})"},
                           {"broken UTF-8", "{\"Boot\":{\"appVersion\":\"\xC3\x28\"}}"},
-                          {"Boot named twice", R"({"Boot":{"PlayMode":3},"Boot":{"PlayMode":2}})"}};
+                          {"Boot named twice", R"({"Boot":{"PlayMode":3},"Boot":{"PlayMode":2}})"},
+                          {"deep nesting", "{\"Boot\":" + std::string(1'000'000, '[')}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto file = dirs / "bad.json";

@@ -104,6 +104,23 @@ TEST_F(PrefsTest, ATextThatIsNotUtf8CannotMakeTheFileUnreadable) {
     EXPECT_EQ(again.GetString("k\xEF\xBF\xBD"), "v");
 }
 
+TEST_F(PrefsTest, AFileWithTextThatIsNotUtf8IsReadWithReplacementsNotLost) {
+    // As earlier versions wrote a text that was not UTF-8: as it was given.
+    Write("{\"a\":\"1\",\"bad\":\"x\xC3\x28y\",\"k\xFF\":\"v\"}");
+    FilePrefs prefs(file);
+    EXPECT_EQ(prefs.GetString("a"), "1");
+    EXPECT_EQ(prefs.GetString("bad"), "x\xEF\xBF\xBD(y");
+    EXPECT_EQ(prefs.GetString("k\xEF\xBF\xBD"), "v");
+    EXPECT_THAT(console.Messages(LogLevel::Warning), ElementsAre(HasSubstr("not UTF-8")));
+    // Broken JSON stays corrupt, whatever its bytes, and nesting never reaches the stack.
+    for (const std::string& bad : {std::string("{\"a\":\"\xFF"), "{\"a\":" + std::string(1'000'000, '[')}) {
+        console.Clear();
+        Write(bad);
+        EXPECT_EQ(FilePrefs(file).GetString("a"), "");
+        EXPECT_THAT(console.Messages(LogLevel::Warning), ElementsAre(HasSubstr("is corrupt")));
+    }
+}
+
 TEST_F(PrefsTest, ValuesThatAreNotTextsAreIgnored) {
     Write(R"({"n": 3, "t": "text", "o": {}})");
     FilePrefs prefs(file);

@@ -42,6 +42,8 @@ bool Throws(const std::function<void()>& read) {
     }
 }
 
+// Read as it stands, without a warning (a file of earlier versions whose texts are not UTF-8
+// is read with replacements and a warning, not taken as it stands).
 bool PrefsAccept(const std::string& text) {
     testsupport::TempDir dir;
     const auto file = dir / "prefs.json";
