@@ -7,34 +7,30 @@
 #include <memory>
 #include <sstream>
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
 #include "Scripts/AOT/Boot.h"
 #include "platform/debugconsole/DebugConsole.h"
 #include "platform/engine/GameObject.h"
 #include "platform/errors/Exceptions.h"
+#include "platform/json/ObjectReader.h"
 
 namespace launcher {
 namespace {
 
 using platform::FormatException;
 
-std::string Text(const rapidjson::Value& value, const std::string& where) {
-    if (!value.IsString()) throw FormatException("Start scene: " + where + " must be a text");
-    return std::string(value.GetString(), value.GetStringLength());
-}
+using platform::json::MemberFault;
+using platform::json::Need;
 
-bool Flag(const rapidjson::Value& value, const std::string& where) {
-    if (!value.IsBool()) throw FormatException("Start scene: " + where + " must be true or false");
-    return value.GetBool();
-}
-
-std::int32_t Int32(const rapidjson::Value& value, const std::string& where) {
-    if (!value.IsInt64() || value.GetInt64() < std::numeric_limits<std::int32_t>::min() ||
-        value.GetInt64() > std::numeric_limits<std::int32_t>::max())
-        throw FormatException("Start scene: " + where + " must be a 32-bit integer");
-    return static_cast<std::int32_t>(value.GetInt64());
+// Every member is Checked: it may be missing, but a wrong one stops the launcher.
+platform::json::ObjectReader Members(platform::json::RecordValue object, std::string prefix) {
+    return platform::json::ObjectReader(object, [prefix](const MemberFault& fault) {
+        const std::string where = prefix + fault.member;
+        if (fault.kind == MemberFault::Kind::Repeated) throw FormatException("Start scene: " + where + " is named twice");
+        if (fault.member == "Boot") throw FormatException("Start scene: Boot must be a JSON object");
+        if (fault.expected == "a boolean") throw FormatException("Start scene: " + where + " must be true or false");
+        if (fault.expected == "an int32") throw FormatException("Start scene: " + where + " must be a 32-bit integer");
+        throw FormatException("Start scene: " + where + " must be a text");
+    });
 }
 
 // The 1-based line and column of a byte offset, counting characters, not the bytes of one.
@@ -55,43 +51,37 @@ std::string LineAndColumn(std::string_view text, size_t offset) {
 }  // namespace
 
 StartScene StartScene::Parse(std::string_view json) {
-    rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseStopWhenDoneFlag>(json.data(), json.size());
-    if (doc.HasParseError())
-        throw FormatException(std::string("Start scene: not JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) +
-                              " (" + LineAndColumn(json, doc.GetErrorOffset()) + ")");
-    if (!doc.IsObject()) throw FormatException("Start scene: the scene must be a JSON object");
+    platform::json::TextError error;
+    auto parsed = platform::json::ParsedText::Parse(json, error);
+    if (!parsed)
+        throw FormatException("Start scene: not JSON: " + error.reason + " (" + LineAndColumn(json, error.offset) + ")");
+    const auto root = parsed->Root();
+    if (!root.IsObject()) throw FormatException("Start scene: the scene must be a JSON object");
 
     StartScene scene;
-    for (auto& member : doc.GetObject()) {
-        const std::string name(member.name.GetString(), member.name.GetStringLength());
-        if (name == "objectName") {
-            scene.objectName = Text(member.value, name);
-            if (scene.objectName.empty() || scene.objectName.find('/') != std::string::npos)
-                throw FormatException("Start scene: objectName must be a name without \"/\"");
-        } else if (name == "debugConsole") {
-            scene.debugConsole = Flag(member.value, name);
-        } else if (name == "Boot") {
-            if (!member.value.IsObject()) throw FormatException("Start scene: Boot must be a JSON object");
-            for (auto& setting : member.value.GetObject()) {
-                const std::string key(setting.name.GetString(), setting.name.GetStringLength());
-                const std::string where = "Boot." + key;
-                if (key == "hostServerIP")
-                    scene.hostServerIP = Text(setting.value, where);
-                else if (key == "backupHostServerIP")
-                    scene.backupHostServerIP = Text(setting.value, where);
-                else if (key == "appVersion")
-                    scene.appVersion = Text(setting.value, where);
-                else if (key == "releasePackage")
-                    scene.releasePackage = Flag(setting.value, where);
-                else if (key == "PlayMode")
-                    scene.PlayMode = Int32(setting.value, where);
-                else
-                    scene.unknownMembers.push_back(where);
-            }
-        } else {
-            scene.unknownMembers.push_back(name);
-        }
+    auto doc = Members(root, "");
+    if (auto name = doc.Text("objectName", Need::Checked)) {
+        scene.objectName = *name;
+        if (scene.objectName.empty() || scene.objectName.find('/') != std::string::npos)
+            throw FormatException("Start scene: objectName must be a name without \"/\"");
+    }
+    if (auto console = doc.Bool("debugConsole", Need::Checked)) scene.debugConsole = *console;
+    std::vector<std::string> bootUnknown;
+    if (auto boot = doc.Object("Boot", Need::Checked)) {
+        auto settings = Members(*boot, "Boot.");
+        scene.hostServerIP = settings.Text("hostServerIP", Need::Checked);
+        scene.backupHostServerIP = settings.Text("backupHostServerIP", Need::Checked);
+        scene.appVersion = settings.Text("appVersion", Need::Checked);
+        scene.releasePackage = settings.Bool("releasePackage", Need::Checked);
+        scene.PlayMode = settings.Int32("PlayMode", Need::Checked);
+        for (auto& name : settings.Unread()) bootUnknown.push_back("Boot." + name);
+    }
+    // Unknown members in the order the file names them.
+    for (std::size_t i = 0; i < root.Size(); ++i) {
+        if (!doc.WasRead(i))
+            scene.unknownMembers.emplace_back(root.MemberName(i));
+        else if (root.MemberName(i) == "Boot")
+            scene.unknownMembers.insert(scene.unknownMembers.end(), bootUnknown.begin(), bootUnknown.end());
     }
     return scene;
 }

@@ -7,8 +7,9 @@
 //             "hostServerIP": "http://127.0.0.1:8080", "backupHostServerIP": "http://127.0.0.1:8081"},
 //    "debugConsole": true}
 //
-// Every member is optional; a missing setting keeps Boot's default. PlayMode takes any 32-bit
-// integer. Members the launcher does not know are reported and ignored.
+// Every member is optional; a missing setting keeps Boot's default, one of another kind (null
+// included) or named twice is an error. PlayMode takes any 32-bit integer. Members the
+// launcher does not know are reported and ignored.
 #include <cstdint>
 #include <filesystem>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "platform/assets/BuiltinFileManifest.h"
 
 #include "platform/errors/Exceptions.h"
+#include "platform/json/ObjectReader.h"
 
-#include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
@@ -11,23 +11,31 @@
 namespace platform::assets {
 
 std::vector<BuiltinFileEntry> ReadBuiltinFileManifest(std::string_view json) {
-    rapidjson::Document doc;
-    // Iterative, so that deep nesting is an error and not the end of the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) throw FormatException("Built-in file manifest: not a JSON object");
-    auto list = doc.FindMember("BuildinFiles");
-    if (list == doc.MemberEnd() || !list->value.IsArray())
+    using platform::json::MemberFault;
+    using platform::json::Need;
+    platform::json::TextError error;
+    auto parsed = platform::json::ParsedText::Parse(json, error);
+    if (!parsed || !parsed->Root().IsObject()) throw FormatException("Built-in file manifest: not a JSON object");
+    // Every member is required: the package builder rewrites this file, and one it half
+    // understood would lose the entries it skipped.
+    platform::json::ObjectReader doc(parsed->Root(), [](const MemberFault& fault) {
+        if (fault.kind == MemberFault::Kind::Repeated)
+            throw FormatException("Built-in file manifest: \"" + fault.member + "\" is named twice");
         throw FormatException("Built-in file manifest: \"BuildinFiles\" is not an array");
+    });
+    const auto list = *doc.Array("BuildinFiles", Need::Required);
     std::vector<BuiltinFileEntry> entries;
-    for (const auto& item : list->value.GetArray()) {
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+        const auto item = list.Element(i);
         if (!item.IsObject()) throw FormatException("Built-in file manifest: an element is not an object");
-        auto text = [&](const char* name) {
-            auto found = item.FindMember(name);
-            if (found == item.MemberEnd() || !found->value.IsString())
-                throw FormatException(std::string("Built-in file manifest: an element has no text \"") + name + "\"");
-            return std::string(found->value.GetString(), found->value.GetStringLength());
-        };
-        entries.push_back({text("PackageName"), text("FileName"), text("FileCRC32")});
+        platform::json::ObjectReader element(item, [](const MemberFault& fault) {
+            if (fault.kind == MemberFault::Kind::Repeated)
+                throw FormatException("Built-in file manifest: an element names \"" + fault.member + "\" twice");
+            throw FormatException("Built-in file manifest: an element has no text \"" + fault.member + "\"");
+        });
+        std::string package = *element.Text("PackageName", Need::Required);
+        std::string file = *element.Text("FileName", Need::Required);
+        entries.push_back({std::move(package), std::move(file), *element.Text("FileCRC32", Need::Required)});
     }
     return entries;
 }

@@ -3,9 +3,8 @@
 #include "platform/assets/Crc32.h"
 #include "platform/assets/FileNames.h"
 #include "platform/errors/Exceptions.h"
+#include "platform/json/ObjectReader.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
@@ -18,25 +17,40 @@ constexpr int kFormatVersion = 1;
 
 const char* KindText(FileKind kind) { return kind == FileKind::Bundle ? "bundle" : "raw"; }
 
-const rapidjson::Value& Member(const rapidjson::Value& object, const char* name, const std::string& where) {
-    auto found = object.FindMember(name);
-    if (found == object.MemberEnd()) Fail(where + " has no \"" + name + "\"");
-    return found->value;
-}
+using platform::json::MemberFault;
+using platform::json::Need;
 
-std::string Text(const rapidjson::Value& object, const char* name, const std::string& where) {
-    const auto& value = Member(object, name, where);
-    if (!value.IsString()) Fail(where + ": \"" + name + "\" is not a text");
-    return std::string(value.GetString(), value.GetStringLength());
+// Every member of the manifest is required: a manifest that is wrong anywhere is not used.
+platform::json::ObjectReader Members(platform::json::RecordValue object, std::string where) {
+    return platform::json::ObjectReader(object, [where](const MemberFault& fault) {
+        const std::string name = "\"" + fault.member + "\"";
+        switch (fault.kind) {
+            case MemberFault::Kind::Missing:
+                Fail(where + " has no " + name);
+            case MemberFault::Kind::Repeated:
+                Fail(where + ": " + name + " is named twice");
+            case MemberFault::Kind::WrongType:
+                if (fault.member == "FormatVersion") Fail("unknown format version");
+                if (fault.member == "Files" || fault.member == "Assets") Fail(name + " is not an array");
+                if (fault.expected == "an int64") Fail(where + ": " + name + " is not an integer");
+                if (fault.expected == "a boolean") Fail(where + ": " + name + " is not true or false");
+                Fail(where + ": " + name + " is not a text");
+        }
+    });
 }
 
 }  // namespace
 
-void PackageManifest::Validate() const {
+void PackageManifest::Validate() {
+    Index files, assets;
+    Check(files, assets);
+    _files = std::move(files);
+    _assets = std::move(assets);
+}
+
+void PackageManifest::Check(Index& files, Index& assets) const {
     if (PackageName.empty()) Fail("no package name");
     if (PackageVersion.empty()) Fail("no package version");
-    _files.clear();
-    _assets.clear();
     for (std::size_t i = 0; i < Files.size(); ++i) {
         const auto& file = Files[i];
         if (auto error = CheckFileName(file.FileName)) Fail(*error);
@@ -45,14 +59,14 @@ void PackageManifest::Validate() const {
         if (file.Encrypted && file.Kind != FileKind::Bundle) Fail("file \"" + file.FileName + "\" is encrypted but no bundle");
         if (file.Encrypted && !ParseCrc32Text(file.ContentCRC32))
             Fail("file \"" + file.FileName + "\" has a bad content CRC \"" + file.ContentCRC32 + "\"");
-        if (!_files.emplace(file.FileName, i).second) Fail("file \"" + file.FileName + "\" listed twice");
+        if (!files.emplace(file.FileName, i).second) Fail("file \"" + file.FileName + "\" listed twice");
     }
     for (std::size_t i = 0; i < Assets.size(); ++i) {
         const auto& asset = Assets[i];
         if (asset.Location.empty()) Fail("an asset has an empty location");
-        if (_files.count(asset.FileName) == 0)
+        if (files.count(asset.FileName) == 0)
             Fail("asset \"" + asset.Location + "\" names the unlisted file \"" + asset.FileName + "\"");
-        if (!_assets.emplace(asset.Location, i).second) Fail("asset \"" + asset.Location + "\" listed twice");
+        if (!assets.emplace(asset.Location, i).second) Fail("asset \"" + asset.Location + "\" listed twice");
     }
 }
 
@@ -73,61 +87,57 @@ const ManifestFile* PackageManifest::FileOfAsset(std::string_view location) cons
 
 PackageManifest PackageManifest::Parse(std::string_view json, std::string_view expectedPackage,
                                        std::optional<std::string_view> expectedVersion) {
-    rapidjson::Document doc;
-    // Iterative: a manifest comes from the CDN, and deep nesting must not exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-    if (doc.HasParseError())
-        Fail(std::string("not JSON (") + rapidjson::GetParseError_En(doc.GetParseError()) + " at " +
-             std::to_string(doc.GetErrorOffset()) + ")");
-    if (!doc.IsObject()) Fail("not a JSON object");
-    const auto& format = Member(doc, "FormatVersion", "the manifest");
-    if (!format.IsInt() || format.GetInt() != kFormatVersion) Fail("unknown format version");
+    platform::json::TextError error;
+    auto parsed = platform::json::ParsedText::Parse(json, error);
+    if (!parsed) Fail("not JSON (" + error.reason + " at " + std::to_string(error.offset) + ")");
+    if (!parsed->Root().IsObject()) Fail("not a JSON object");
+    auto doc = Members(parsed->Root(), "the manifest");
+    const auto format = doc.Value("FormatVersion", Need::Required);
+    if (format->AsInt32() != kFormatVersion) Fail("unknown format version");
 
     PackageManifest manifest;
-    manifest.PackageName = Text(doc, "PackageName", "the manifest");
+    manifest.PackageName = *doc.Text("PackageName", Need::Required);
     if (manifest.PackageName != expectedPackage)
         Fail("manifest of package \"" + manifest.PackageName + "\", expected \"" + std::string(expectedPackage) + "\"");
-    manifest.PackageVersion = Text(doc, "PackageVersion", "the manifest");
+    manifest.PackageVersion = *doc.Text("PackageVersion", Need::Required);
     if (expectedVersion && manifest.PackageVersion != *expectedVersion)
         Fail("manifest of version \"" + manifest.PackageVersion + "\", expected \"" + std::string(*expectedVersion) + "\"");
-    manifest.BuildPipeline = Text(doc, "BuildPipeline", "the manifest");
+    manifest.BuildPipeline = *doc.Text("BuildPipeline", Need::Required);
 
-    const auto& files = Member(doc, "Files", "the manifest");
-    if (!files.IsArray()) Fail("\"Files\" is not an array");
-    for (rapidjson::SizeType i = 0; i < files.Size(); ++i) {
-        const auto& item = files[i];
+    const auto files = *doc.Array("Files", Need::Required);
+    for (std::size_t i = 0; i < files.Size(); ++i) {
+        const auto itemValue = files.Element(i);
         std::string where = "file " + std::to_string(i);
-        if (!item.IsObject()) Fail(where + " is not an object");
+        if (!itemValue.IsObject()) Fail(where + " is not an object");
+        auto item = Members(itemValue, where);
         ManifestFile file;
-        file.FileName = Text(item, "FileName", where);
-        const auto& size = Member(item, "FileSize", where);
-        if (!size.IsInt64()) Fail(where + ": \"FileSize\" is not an integer");
-        file.FileSize = size.GetInt64();
-        file.FileCRC32 = Text(item, "FileCRC32", where);
-        std::string kind = Text(item, "Kind", where);
+        file.FileName = *item.Text("FileName", Need::Required);
+        file.FileSize = *item.Int64("FileSize", Need::Required);
+        file.FileCRC32 = *item.Text("FileCRC32", Need::Required);
+        std::string kind = *item.Text("Kind", Need::Required);
         if (kind == "raw") file.Kind = FileKind::Raw;
         else if (kind == "bundle") file.Kind = FileKind::Bundle;
         else Fail(where + ": unknown kind \"" + kind + "\"");
-        const auto& encrypted = Member(item, "Encrypted", where);
-        if (!encrypted.IsBool()) Fail(where + ": \"Encrypted\" is not true or false");
-        file.Encrypted = encrypted.GetBool();
-        if (file.Encrypted) file.ContentCRC32 = Text(item, "ContentCRC32", where);
+        file.Encrypted = *item.Bool("Encrypted", Need::Required);
+        if (file.Encrypted) file.ContentCRC32 = *item.Text("ContentCRC32", Need::Required);
         manifest.Files.push_back(std::move(file));
     }
-    const auto& assets = Member(doc, "Assets", "the manifest");
-    if (!assets.IsArray()) Fail("\"Assets\" is not an array");
-    for (rapidjson::SizeType i = 0; i < assets.Size(); ++i) {
-        const auto& item = assets[i];
+    const auto assets = *doc.Array("Assets", Need::Required);
+    for (std::size_t i = 0; i < assets.Size(); ++i) {
+        const auto itemValue = assets.Element(i);
         std::string where = "asset " + std::to_string(i);
-        if (!item.IsObject()) Fail(where + " is not an object");
-        manifest.Assets.push_back(ManifestAsset{Text(item, "Location", where), Text(item, "FileName", where)});
+        if (!itemValue.IsObject()) Fail(where + " is not an object");
+        auto item = Members(itemValue, where);
+        std::string location = *item.Text("Location", Need::Required);
+        manifest.Assets.push_back(ManifestAsset{std::move(location), *item.Text("FileName", Need::Required)});
     }
     manifest.Validate();
     return manifest;
 }
 
 std::string PackageManifest::ToJson() const {
-    Validate();
+    Index files, assets;
+    Check(files, assets);
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     writer.SetIndent(' ', 2);

@@ -38,8 +38,10 @@ public:
     std::vector<ManifestFile> Files;
     std::vector<ManifestAsset> Assets;
 
-    // Throws FormatException (message starting "Manifest: ") when the manifest is not sound.
-    void Validate() const;
+    // Throws FormatException (message starting "Manifest: ") when the manifest is not sound;
+    // builds the index of the lookups below. A manifest that is shared is const: its index
+    // is built once, where it is read or built, and never changes after.
+    void Validate();
     // Valid after Validate or Parse.
     const ManifestFile* FindFile(std::string_view fileName) const;
     const ManifestAsset* FindAsset(std::string_view location) const;
@@ -54,9 +56,12 @@ public:
     std::string ToJson() const;
 
 private:
-    void BuildIndex() const;
-    mutable std::unordered_map<std::string, std::size_t> _files;
-    mutable std::unordered_map<std::string, std::size_t> _assets;
+    using Index = std::unordered_map<std::string, std::size_t>;
+    // The checks of Validate, filling the given index.
+    void Check(Index& files, Index& assets) const;
+
+    Index _files;
+    Index _assets;
 };
 
 }  // namespace platform::assets

@@ -1,7 +1,5 @@
 #include "platform/bridge/ChannelMessages.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -9,7 +7,7 @@
 #include <utility>
 
 #include "platform/errors/Exceptions.h"
-#include "platform/json/SurrogateCheck.h"
+#include "platform/json/ObjectReader.h"
 
 namespace platform::bridge {
 namespace {
@@ -31,34 +29,39 @@ std::string WriteObject(std::initializer_list<Member> members) {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-// Iterative, so that deep nesting cannot exhaust the stack; UTF-8 checked, so that what
-// reaches the launcher is text.
-constexpr unsigned kReadFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
-
+// Every member a line carries is required; the others are ignored.
 bool ReadObject(std::string_view line, std::initializer_list<std::pair<const char*, std::string*>> members,
                 std::string& error) {
-    rapidjson::Document document;
-    const rapidjson::ParseResult parsed = platform::json::ParseCheckedDocument<kReadFlags>(document, line);
-    if (parsed.IsError()) {
-        error = std::string("not JSON (") + rapidjson::GetParseError_En(parsed.Code()) + " at offset " +
-                std::to_string(parsed.Offset()) + ")";
+    using platform::json::MemberFault;
+    platform::json::TextError textError;
+    auto parsed = platform::json::ParsedText::Parse(line, textError);
+    if (!parsed) {
+        error = "not JSON (" + textError.reason + " at offset " + std::to_string(textError.offset) + ")";
         return false;
     }
-    if (!document.IsObject()) {
+    if (!parsed->Root().IsObject()) {
         error = "not a JSON object";
         return false;
     }
-    for (const auto& [name, out] : members) {
-        auto member = document.FindMember(name);
-        if (member == document.MemberEnd()) {
-            error = std::string("no member \"") + name + "\"";
-            return false;
+    std::optional<std::string> fault;
+    platform::json::ObjectReader reader(parsed->Root(), [&](const MemberFault& f) {
+        switch (f.kind) {
+            case MemberFault::Kind::Missing:
+                fault = "no member \"" + f.member + "\"";
+                break;
+            case MemberFault::Kind::WrongType:
+                fault = "member \"" + f.member + "\" is not a string";
+                break;
+            case MemberFault::Kind::Repeated:
+                fault = "member \"" + f.member + "\" is named twice";
+                break;
         }
-        if (!member->value.IsString()) {
-            error = std::string("member \"") + name + "\" is not a string";
-            return false;
-        }
-        out->assign(member->value.GetString(), member->value.GetStringLength());
+    });
+    try {
+        for (const auto& [name, out] : members) *out = *reader.Text(name, platform::json::Need::Required);
+    } catch (const platform::json::MemberException&) {
+        error = *fault;
+        return false;
     }
     return true;
 }

@@ -3,7 +3,7 @@
 //   launcher to host: {"method":"unity_call_native","arg":TEXT}
 //   host to launcher: {"object":NAME,"method":"NativeMessage","arg":TEXT}
 // Both sides (the launcher's channel host and the host stand-in) write and read them here.
-// Texts must be valid UTF-8; members other than these are ignored when reading.
+// Texts must be valid UTF-8; each member is required, once; others are ignored when reading.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,97 +1,109 @@
 #include "platform/engine/Template.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
 #include <cmath>
 #include <limits>
 
 #include "platform/engine/Console.h"
 #include "platform/errors/Exceptions.h"
+#include "platform/json/ObjectReader.h"
 
 namespace platform::engine {
 namespace {
 
-using rapidjson::Value;
+using platform::json::MemberFault;
+using platform::json::Need;
+using platform::json::ObjectReader;
+using platform::json::RecordValue;
 
+bool Names(const RecordValue& object, std::string_view name) {
+    for (std::size_t i = 0; i < object.Size(); ++i)
+        if (object.MemberName(i) == name) return true;
+    return false;
+}
+
+// Every member of a template is Checked: it may be missing, but a wrong one refuses the
+// template, as does a member that the format does not know.
 class Parser {
 public:
     explicit Parser(const std::string& origin) : _origin(origin) {}
 
-    TemplateNode Node(const Value& value, const std::string& where, int depth) {
+    TemplateNode Node(const RecordValue& value, const std::string& where, int depth) {
         if (depth > Template::kMaxDepth) Fail(where, "nested deeper than " + std::to_string(Template::kMaxDepth));
         if (!value.IsObject()) Fail(where, "an object must be a JSON object");
         TemplateNode node;
-        for (auto& m : value.GetObject()) {
-            std::string key(m.name.GetString(), m.name.GetStringLength());
-            if (key == "name") {
-                node.name = Text(m.value, where + ".name");
-            } else if (key == "active") {
-                if (!m.value.IsBool()) Fail(where + ".active", "must be true or false");
-                node.active = m.value.GetBool();
-            } else if (key == "size") {
-                if (!m.value.IsArray() || m.value.Size() != 2 || !m.value[0].IsNumber() || !m.value[1].IsNumber())
-                    Fail(where + ".size", "must be [width, height]");
-                node.size = {static_cast<float>(m.value[0].GetDouble()), static_cast<float>(m.value[1].GetDouble())};
-            } else if (key == "components") {
-                if (!m.value.IsArray()) Fail(where + ".components", "must be an array");
-                for (rapidjson::SizeType i = 0; i < m.value.Size(); ++i)
-                    node.components.push_back(ComponentOf(m.value[i], where + ".components[" + std::to_string(i) + "]"));
-            } else if (key == "children") {
-                if (!m.value.IsArray()) Fail(where + ".children", "must be an array");
-                for (rapidjson::SizeType i = 0; i < m.value.Size(); ++i)
-                    node.children.push_back(Node(m.value[i], where + ".children[" + std::to_string(i) + "]", depth + 1));
-            } else {
-                Fail(where, "unknown member \"" + key + "\"");
-            }
+        auto members = Members(value, where);
+        if (auto name = members.Text("name", Need::Checked)) node.name = *name;
+        if (auto active = members.Bool("active", Need::Checked)) node.active = *active;
+        if (auto size = members.Array("size", Need::Checked)) {
+            if (size->Size() != 2 || !size->Element(0).AsNumber() || !size->Element(1).AsNumber())
+                Fail(where + ".size", "must be [width, height]");
+            node.size = {static_cast<float>(*size->Element(0).AsNumber()),
+                         static_cast<float>(*size->Element(1).AsNumber())};
         }
+        if (auto components = members.Array("components", Need::Checked))
+            for (std::size_t i = 0; i < components->Size(); ++i)
+                node.components.push_back(
+                    ComponentOf(components->Element(i), where + ".components[" + std::to_string(i) + "]"));
+        if (auto children = members.Array("children", Need::Checked))
+            for (std::size_t i = 0; i < children->Size(); ++i)
+                node.children.push_back(
+                    Node(children->Element(i), where + ".children[" + std::to_string(i) + "]", depth + 1));
+        RefuseUnknown(members, where);
         return node;
     }
 
 private:
-    TemplateComponent ComponentOf(const Value& value, const std::string& where) {
+    ObjectReader Members(const RecordValue& object, const std::string& where) {
+        return ObjectReader(object, [this, where](const MemberFault& fault) {
+            const std::string at = where + "." + fault.member;
+            if (fault.kind == MemberFault::Kind::Repeated) Fail(at, "is named twice");
+            if (fault.member == "size") Fail(at, "must be [width, height]");
+            if (fault.expected == "a boolean") Fail(at, "must be true or false");
+            if (fault.expected == "an array") Fail(at, "must be an array");
+            if (fault.expected == "an object") Fail(at, "must be an object");
+            Fail(at, "must be a text");
+        });
+    }
+
+    void RefuseUnknown(const ObjectReader& members, const std::string& where) {
+        const auto unknown = members.Unread();
+        if (!unknown.empty()) Fail(where, "unknown member \"" + unknown.front() + "\"");
+    }
+
+    TemplateComponent ComponentOf(const RecordValue& value, const std::string& where) {
         if (!value.IsObject()) Fail(where, "a component must be a JSON object");
         TemplateComponent component;
-        for (auto& m : value.GetObject()) {
-            std::string key(m.name.GetString(), m.name.GetStringLength());
-            if (key == "type") {
-                component.type = Text(m.value, where + ".type");
-            } else if (key == "fields") {
-                if (!m.value.IsObject()) Fail(where + ".fields", "must be an object");
-                for (auto& f : m.value.GetObject()) {
-                    std::string name(f.name.GetString(), f.name.GetStringLength());
-                    if (f.value.IsNull()) continue;  // a field set to nothing
-                    component.fields.insert_or_assign(name, Field(f.value, where + ".fields." + name));
-                }
-            } else {
-                Fail(where, "unknown member \"" + key + "\"");
+        auto members = Members(value, where);
+        if (auto type = members.Text("type", Need::Checked)) component.type = *type;
+        if (auto fields = members.Object("fields", Need::Checked)) {
+            // The fields are the component's own names: a field set to nothing is left out,
+            // and one named twice takes its last value.
+            for (std::size_t i = 0; i < fields->Size(); ++i) {
+                const std::string name(fields->MemberName(i));
+                const RecordValue field = fields->MemberValue(i);
+                if (field.IsNull()) continue;
+                component.fields.insert_or_assign(name, Field(field, where + ".fields." + name));
             }
         }
+        RefuseUnknown(members, where);
         if (component.type.empty()) Fail(where, "a component needs a \"type\"");
         return component;
     }
 
-    TemplateValue Field(const Value& value, const std::string& where) {
-        if (value.IsString()) return std::string(value.GetString(), value.GetStringLength());
-        if (value.IsBool()) return value.GetBool();
-        if (value.IsNumber()) return value.GetDouble();
+    TemplateValue Field(const RecordValue& value, const std::string& where) {
+        if (auto text = value.AsString()) return std::string(*text);
+        if (auto flag = value.AsBool()) return *flag;
+        if (auto number = value.AsNumber()) return *number;
         if (value.IsObject()) {
-            auto object = value.FindMember("object");
-            auto component = value.FindMember("component");
-            auto type = value.FindMember("type");
-            if (object != value.MemberEnd() && value.MemberCount() == 1)
-                return ObjectBinding{Text(object->value, where + ".object")};
-            if (component != value.MemberEnd() &&
-                value.MemberCount() == (type != value.MemberEnd() ? 2u : 1u))
-                return ComponentBinding{Text(component->value, where + ".component"),
-                                        type != value.MemberEnd() ? Text(type->value, where + ".type") : ""};
+            auto members = Members(value, where);
+            const bool type = Names(value, "type");
+            if (Names(value, "object") && value.Size() == 1)
+                return ObjectBinding{*members.Text("object", Need::Required)};
+            if (Names(value, "component") && value.Size() == (type ? 2u : 1u))
+                return ComponentBinding{*members.Text("component", Need::Required),
+                                        type ? *members.Text("type", Need::Required) : ""};
         }
         Fail(where, "must be a text, a number, true/false, {\"object\": path} or {\"component\": path}");
-    }
-
-    std::string Text(const Value& value, const std::string& where) {
-        if (!value.IsString()) Fail(where, "must be a text");
-        return std::string(value.GetString(), value.GetStringLength());
     }
 
     [[noreturn]] void Fail(const std::string& where, const std::string& what) {
@@ -104,15 +116,12 @@ private:
 }  // namespace
 
 std::shared_ptr<const Template> Template::Parse(std::string_view json, std::string origin) {
-    rapidjson::Document doc;
-    // Iterative: a template can come from the CDN, and the recursive reader lets its nesting
-    // run the stack out before the tree's own depth limit is ever checked.
-    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-    if (doc.HasParseError())
-        throw FormatException(origin + ": not valid JSON at offset " + std::to_string(doc.GetErrorOffset()) + ": " +
-                              rapidjson::GetParseError_En(doc.GetParseError()));
+    platform::json::TextError error;
+    auto parsed = platform::json::ParsedText::Parse(json, error);
+    if (!parsed)
+        throw FormatException(origin + ": not valid JSON at offset " + std::to_string(error.offset) + ": " + error.reason);
     Parser parser(origin);
-    auto root = parser.Node(doc, "root", 1);
+    auto root = parser.Node(parsed->Root(), "root", 1);
     return std::make_shared<const Template>(std::move(root), std::move(origin));
 }
 

@@ -12,7 +12,8 @@
 // Reading: an empty text gives no record; a text that is not one JSON object throws
 // platform::SerializationException. Members the record lacks are ignored, null keeps the
 // field's initial value, and a member of the wrong JSON type (or an integer out of range) is
-// ignored with a console warning: the other side is a peer, not a trusted writer.
+// ignored with a console warning: the other side is a peer, not a trusted writer. These are
+// the Optional members of the one reading policy (ObjectReader.h), which every format shares.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

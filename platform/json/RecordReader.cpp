@@ -2,13 +2,12 @@
 
 #include <fmt/format.h>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <limits>
 
 #include "platform/engine/Console.h"
 #include "platform/errors/Exceptions.h"
-#include "platform/json/SurrogateCheck.h"
+#include "platform/json/ObjectReader.h"
 
 namespace platform::json {
 namespace {
@@ -95,6 +94,12 @@ std::optional<std::int64_t> RecordValue::AsInt64() const {
     return v.GetInt64();
 }
 
+std::optional<double> RecordValue::AsNumber() const {
+    const auto& v = V(_value);
+    if (!v.IsNumber()) return std::nullopt;
+    return v.GetDouble();
+}
+
 bool RecordValue::IsInteger() const {
     // The parser keeps integers that fit 64 bits as integers; anything with a fraction, an
     // exponent or more digits is a double.
@@ -103,40 +108,30 @@ bool RecordValue::IsInteger() const {
 }
 
 struct ParsedRecord::Document {
-    rapidjson::Document document;
+    ParsedText text;
 };
 
-ParsedRecord::ParsedRecord(std::string_view json) : _document(std::make_unique<Document>()) {
-    // Iterative parsing keeps deeply nested input off the call stack; the encoding check
-    // refuses text that is not UTF-8 instead of passing broken bytes on.
-    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
-    // The parser takes a NUL byte for the end of the text; JSON never holds one unescaped.
-    if (auto nul = json.find('\0'); nul != std::string_view::npos)
-        throw SerializationException(
-            fmt::format("JSON text is not valid: it holds a NUL byte (at offset {})", nul));
-    auto& document = _document->document;
-    const rapidjson::ParseResult parsed = ParseCheckedDocument<kFlags>(document, json);
-    if (parsed.IsError()) {
-        throw SerializationException(fmt::format("JSON text is not valid: {} (at offset {})",
-                                                 rapidjson::GetParseError_En(parsed.Code()), parsed.Offset()));
-    }
-    if (!document.IsObject()) {
-        throw SerializationException(
-            fmt::format("JSON text is not an object: it holds {}", TypeName(document)));
-    }
+ParsedRecord::ParsedRecord(std::string_view json) {
+    TextError error;
+    auto parsed = ParsedText::Parse(json, error);
+    if (!parsed)
+        throw SerializationException(fmt::format("JSON text is not valid: {} (at offset {})", error.reason, error.offset));
+    const RecordValue root = parsed->Root();
+    if (!root.IsObject())
+        throw SerializationException(fmt::format("JSON text is not an object: it holds {}", root.KindName()));
+    _document = std::make_unique<Document>(Document{std::move(*parsed)});
 }
 
 ParsedRecord::~ParsedRecord() = default;
 
 RecordValue ParsedRecord::Root() const {
-    return RecordValue(&_document->document);
+    return _document->text.Root();
 }
 
 namespace detail {
 
 void WarnMismatch(std::string_view member, std::string_view expected, const RecordValue& found) {
-    platform::engine::Console::LogWarning(
-        fmt::format("JSON member \"{}\" ignored: expected {}, found {}", member, expected, found.KindName()));
+    platform::engine::Console::LogWarning(IgnoredMember(member, expected, found));
 }
 
 namespace {
@@ -145,14 +140,10 @@ template <class Int>
 void AssignInteger(const RecordValue& value, std::string_view member, Int& field,
                    std::optional<Int> (RecordValue::*as)() const, const char* expected) {
     if (value.IsNull()) return;
-    if (auto number = (value.*as)()) {
+    if (auto number = (value.*as)())
         field = *number;
-    } else if (value.IsInteger()) {
-        platform::engine::Console::LogWarning(
-            fmt::format("JSON member \"{}\" ignored: the integer does not fit {}", member, expected));
-    } else {
+    else
         WarnMismatch(member, expected, value);
-    }
 }
 
 }  // namespace

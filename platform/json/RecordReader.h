@@ -32,14 +32,16 @@ public:
     std::optional<bool> AsBool() const;
     std::optional<std::int32_t> AsInt32() const;
     std::optional<std::int64_t> AsInt64() const;
+    std::optional<double> AsNumber() const;
     bool IsInteger() const;
 
 private:
     const void* _value;
 };
 
-// Parses a text that must be exactly one JSON object (white space around it allowed);
-// throws platform::SerializationException naming what is wrong and where.
+// Parses a text that must be exactly one JSON object (white space around it allowed), under
+// the reading rules of ObjectReader.h; throws platform::SerializationException naming what is
+// wrong and where.
 class ParsedRecord {
 public:
     explicit ParsedRecord(std::string_view json);

@@ -1,8 +1,6 @@
 #include "platform/prefs/FilePrefs.h"
 
 #include <fcntl.h>
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include <unistd.h>
@@ -13,6 +11,8 @@
 #include <sstream>
 
 #include "platform/engine/Console.h"
+#include "platform/json/ObjectReader.h"
+#include "platform/text/Unicode.h"
 
 namespace platform::prefs {
 
@@ -31,6 +31,11 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
         size -= static_cast<std::size_t>(written);
     }
     return true;
+}
+
+std::string Utf8(const std::string& text) {
+    if (platform::json::IsValidUtf8(text)) return text;
+    return platform::text::ToUtf8(platform::text::ToUtf16(text));
 }
 
 }  // namespace
@@ -68,22 +73,34 @@ void FilePrefs::Load() {
         return;
     }
     auto content = text.str();
-    rapidjson::Document doc;
-    doc.Parse(content.data(), content.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        std::string why = doc.HasParseError() ? rapidjson::GetParseError_En(doc.GetParseError()) : "not a JSON object";
+    platform::json::TextError error;
+    auto parsed = platform::json::ParsedText::Parse(content, error);
+    if (!parsed && !platform::json::IsValidUtf8(content)) {
+        // Earlier versions wrote texts as they were given: such a file is read with U+FFFD in
+        // place of the broken bytes rather than lost as a whole.
+        auto repaired = platform::json::ParsedText::Parse(Utf8(content), error);
+        if (repaired) {
+            Console::LogWarning("Preference file " + _file.string() +
+                                " holds text that is not UTF-8; it is read with U+FFFD in its place");
+            parsed = std::move(repaired);
+        }
+    }
+    if (!parsed || !parsed->Root().IsObject()) {
+        std::string why = parsed ? "not a JSON object" : error.reason;
         Console::LogWarning("Preference file " + _file.string() + " is corrupt (" + why +
                             "); starting with no preferences");
         return;
     }
+    // Every member is an optional text, named by its key; a key named twice takes its last text.
+    const auto root = parsed->Root();
     bool skipped = false;
-    for (auto& m : doc.GetObject()) {
-        if (!m.value.IsString()) {
+    for (std::size_t i = 0; i < root.Size(); ++i) {
+        auto value = root.MemberValue(i).AsString();
+        if (!value) {
             skipped = true;
             continue;
         }
-        _values.insert_or_assign(std::string(m.name.GetString(), m.name.GetStringLength()),
-                                 std::string(m.value.GetString(), m.value.GetStringLength()));
+        _values.insert_or_assign(std::string(root.MemberName(i)), std::string(*value));
     }
     if (skipped) Console::LogWarning("Preference file " + _file.string() + " holds values that are not texts; they are ignored");
 }
@@ -93,8 +110,11 @@ bool FilePrefs::Save() const {
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartObject();
     for (auto& [key, value] : _values) {
-        writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
-        writer.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
+        // The file is read as UTF-8: a text that is not is written with U+FFFD in place of
+        // its broken bytes, so that one bad value cannot make the whole file unreadable.
+        const std::string keyText = Utf8(key), valueText = Utf8(value);
+        writer.Key(keyText.data(), static_cast<rapidjson::SizeType>(keyText.size()));
+        writer.String(valueText.data(), static_cast<rapidjson::SizeType>(valueText.size()));
     }
     writer.EndObject();
 

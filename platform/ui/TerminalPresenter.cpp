@@ -7,40 +7,42 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include "platform/errors/Exceptions.h"
 
 namespace platform::ui {
 namespace {
 
-// One UTF-8 sequence at `i`: its code point (U+FFFD for a broken one) and its length.
+// One UTF-8 sequence at `i`: its code point and its length; a byte that starts no
+// well-formed sequence is U+FFFD of length 1, so that each broken byte shows as one.
 char32_t Decode(std::string_view text, std::size_t i, std::size_t& length) {
-    auto byte = static_cast<unsigned char>(text[i]);
-    int extra = byte < 0x80 ? 0 : (byte >> 5) == 6 ? 1 : (byte >> 4) == 14 ? 2 : (byte >> 3) == 30 ? 3 : -1;
-    length = 1;
-    if (extra < 0) return U'\uFFFD';
-    if (extra == 0) return byte;
-    if (i + static_cast<std::size_t>(extra) >= text.size()) return U'\uFFFD';
-    char32_t cp = byte & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80) return U'\uFFFD';
-        cp = (cp << 6) | (next & 0x3F);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto size = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+    auto at = static_cast<std::int32_t>(i);
+    UChar32 cp;
+    U8_NEXT(bytes, at, size, cp);
+    if (cp < 0) {
+        length = 1;
+        return U'\uFFFD';
     }
-    length = static_cast<std::size_t>(extra) + 1;
-    return cp;
+    length = static_cast<std::size_t>(at) - i;
+    return static_cast<char32_t>(cp);
 }
 
+// Columns on a terminal: East Asian wide and full-width characters take two; combining marks
+// and the default-ignorable code points (zero-width space, joiners) none.
 int Columns(char32_t cp) {
     if (cp < 0x300) return 1;
-    if ((cp >= 0x300 && cp <= 0x36F) || cp == 0x200B) return 0;  // combining marks, zero width space
-    bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0x303E) || (cp >= 0x3041 && cp <= 0x33FF) ||
-                (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xA000 && cp <= 0xA4CF) ||
-                (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) ||
-                (cp >= 0xFF00 && cp <= 0xFF60) || (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x1F300 && cp <= 0x1F64F) ||
-                (cp >= 0x1F900 && cp <= 0x1F9FF) || (cp >= 0x20000 && cp <= 0x3FFFD);
-    return wide ? 2 : 1;
+    const auto c = static_cast<UChar32>(cp);
+    if ((U_GET_GC_MASK(c) & (U_GC_MN_MASK | U_GC_ME_MASK)) != 0 || u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+        return 0;
+    const auto width = u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH);
+    return width == U_EA_WIDE || width == U_EA_FULLWIDTH ? 2 : 1;
 }
 
 bool IsControl(char32_t cp) { return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F); }

@@ -252,7 +252,11 @@ TEST_F(LauncherE2E, UnreadableScenesEndWithExitCodeTwo) {
                           {"not an object", "[1]"},
                           {"PlayMode beyond 32 bits", R"({"Boot":{"PlayMode":4294967296}})"},
                           {"PlayMode a text", R"({"Boot":{"PlayMode":"2"}})"},
-                          {"appVersion a number", R"({"Boot":{"appVersion":1}})"}};
+                          {"appVersion a number", R"({"Boot":{"appVersion":1}})"},
+                          {"text after the object", R"({"Boot":{"PlayMode":3}} {"Boot":{}})"},
+                          {"broken UTF-8", "{\"Boot\":{\"appVersion\":\"\xC3\x28\"}}"},
+                          {"Boot named twice", R"({"Boot":{"PlayMode":3},"Boot":{"PlayMode":2}})"},
+                          {"deep nesting", "{\"Boot\":" + std::string(1'000'000, '[')}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto file = dirs / "bad.json";

@@ -88,6 +88,39 @@ TEST_F(PrefsTest, ACorruptFileCountsAsEmptyWithAWarning) {
     }
 }
 
+TEST_F(PrefsTest, ATextThatIsNotUtf8CannotMakeTheFileUnreadable) {
+    // The file is read as UTF-8; the broken bytes are written as U+FFFD and the other values stay.
+    {
+        FilePrefs prefs(file);
+        prefs.SetString("good", "\xC3\xA9");
+        prefs.SetString("bad", "a\xC3\x28z");
+        prefs.SetString("k\xFF", "v");
+    }
+    console.Clear();
+    FilePrefs again(file);
+    EXPECT_TRUE(console.Messages(LogLevel::Warning).empty());
+    EXPECT_EQ(again.GetString("good"), "\xC3\xA9");
+    EXPECT_EQ(again.GetString("bad"), "a\xEF\xBF\xBD(z");
+    EXPECT_EQ(again.GetString("k\xEF\xBF\xBD"), "v");
+}
+
+TEST_F(PrefsTest, AFileWithTextThatIsNotUtf8IsReadWithReplacementsNotLost) {
+    // As earlier versions wrote a text that was not UTF-8: as it was given.
+    Write("{\"a\":\"1\",\"bad\":\"x\xC3\x28y\",\"k\xFF\":\"v\"}");
+    FilePrefs prefs(file);
+    EXPECT_EQ(prefs.GetString("a"), "1");
+    EXPECT_EQ(prefs.GetString("bad"), "x\xEF\xBF\xBD(y");
+    EXPECT_EQ(prefs.GetString("k\xEF\xBF\xBD"), "v");
+    EXPECT_THAT(console.Messages(LogLevel::Warning), ElementsAre(HasSubstr("not UTF-8")));
+    // Broken JSON stays corrupt, whatever its bytes, and nesting never reaches the stack.
+    for (const std::string& bad : {std::string("{\"a\":\"\xFF"), "{\"a\":" + std::string(1'000'000, '[')}) {
+        console.Clear();
+        Write(bad);
+        EXPECT_EQ(FilePrefs(file).GetString("a"), "");
+        EXPECT_THAT(console.Messages(LogLevel::Warning), ElementsAre(HasSubstr("is corrupt")));
+    }
+}
+
 TEST_F(PrefsTest, ValuesThatAreNotTextsAreIgnored) {
     Write(R"({"n": 3, "t": "text", "o": {}})");
     FilePrefs prefs(file);

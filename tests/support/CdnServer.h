@@ -5,18 +5,17 @@
 #include <poll.h>
 #include <rapidjson/document.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "platform/process/ChildProcess.h"
 
 namespace testsupport {
 
@@ -31,33 +30,21 @@ public:
     };
 
     explicit CdnServer(const std::filesystem::path& root) {
-        int fds[2];
-        if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        std::string exe = CdnServeExecutable(), rootText = root.string();
-        std::vector<char*> argv{exe.data(), const_cast<char*>("--root"), rootText.data(), const_cast<char*>("--port"),
-                                const_cast<char*>("0"), nullptr};
-        int spawned = posix_spawn(&_pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (spawned != 0) {
-            close(fds[0]);
-            throw std::runtime_error("cannot start " + exe);
-        }
+        platform::process::ChildOptions options;
+        options.input = options.error = platform::process::Stream::Inherit;
+        _child.emplace(std::vector<std::string>{CdnServeExecutable(), "--root", root.string(), "--port", "0"}, options);
+        const int fd = _child->Output();
         std::string line;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            pollfd p{fds[0], POLLIN, 0};
+            pollfd p{fd, POLLIN, 0};
             if (poll(&p, 1, 100) <= 0) continue;
             char buffer[256];
-            ssize_t n = read(fds[0], buffer, sizeof buffer);
+            ssize_t n = read(fd, buffer, sizeof buffer);
             if (n <= 0) break;
             line.append(buffer, static_cast<std::size_t>(n));
         }
-        close(fds[0]);
+        _child->CloseOutput();
         auto colon = line.rfind(':');
         if (line.rfind("listening on 127.0.0.1:", 0) != 0 || colon == std::string::npos) {
             Stop();
@@ -107,18 +94,13 @@ public:
     }
 
     void Stop() {
-        if (_pid <= 0) return;
-        kill(_pid, SIGTERM);
-        for (int i = 0; i < 300; ++i) {
-            if (waitpid(_pid, nullptr, WNOHANG) == _pid) {
-                _pid = 0;
-                return;
-            }
+        if (!_child) return;
+        _child->Kill(SIGTERM);
+        int code = 0;
+        for (int i = 0; i < 300 && !_child->TryWait(code); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        kill(_pid, SIGKILL);
-        waitpid(_pid, nullptr, 0);
-        _pid = 0;
+        _child->Kill(SIGKILL);
+        _child.reset();
     }
 
 private:
@@ -129,7 +111,7 @@ private:
             throw std::runtime_error("cdn-serve: " + path + " refused: " + (res ? res->body : std::string("no answer")));
     }
 
-    pid_t _pid = 0;
+    std::optional<platform::process::ChildProcess> _child;
     int _port = 0;
 };
 

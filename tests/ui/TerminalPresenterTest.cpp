@@ -63,6 +63,31 @@ TEST(TerminalRenderTest, LinesFitTheTerminalWidthCountingWideCharacters) {
     EXPECT_EQ(TerminalPresenter::DisplayWidth("\xff"), 1);  // broken UTF-8 takes one column
 }
 
+TEST(TerminalRenderTest, WidthsAndDecodingFollowUnicode) {
+    struct Case {
+        const char* text;
+        int width;
+    };
+    const Case cases[] = {
+        {"e\xCC\x81", 1},              // a combining accent takes no column
+        {"a\xE2\x80\x8D" "b", 2},       // nor a zero-width joiner
+        {"\xEF\xBC\xA1", 2},            // full-width A
+        {"\xF0\x9F\x9A\x80", 2},        // an emoji of wide presentation
+        {"\xEA\xB0\x80", 2},            // Hangul
+        {"\xC3\xA9\xE2\x82\xAC", 2},    // Latin and the euro sign, one each
+        {"\xF0\xA0\x80\x80", 2},        // CJK extension B
+    };
+    for (const auto& c : cases) EXPECT_EQ(TerminalPresenter::DisplayWidth(c.text), c.width) << c.text;
+    // What is not well-formed UTF-8 (overlong forms, surrogates, beyond U+10FFFF) never reaches
+    // the terminal: each of its bytes shows as U+FFFD.
+    const std::string replacement = "\xEF\xBF\xBD";
+    Snapshot snapshot;
+    snapshot.status = "a\xC0\xAF" "b\xED\xA0\x80" "c\xF5\x80\x80\x80";
+    EXPECT_EQ(TerminalPresenter::Render(snapshot, 80)[0],
+              "a" + replacement + replacement + "b" + replacement + replacement + replacement + "c" + replacement +
+                  replacement + replacement + replacement);
+}
+
 // A pseudo-terminal: the presenter gets the terminal side, the test plays the user.
 class Pty {
 public:

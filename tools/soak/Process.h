@@ -1,12 +1,12 @@
 #pragma once
 // A child process with pipes on its standard input, output and error, read and written
 // without blocking, so that one loop can play the host, watch the console and keep time.
-#include <sys/types.h>
-
 #include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/process/ChildProcess.h"
 
 namespace soak {
 
@@ -27,15 +27,14 @@ public:
     void Kill(int signal);
     // The exit code, or 128 + the signal that ended it; waits for the end.
     int Wait();
-    bool InputOpen() const { return _in >= 0; }
+    bool InputOpen() const { return _child.Input() >= 0; }
 
 private:
     void Flush();
 
-    pid_t _pid = -1;
-    int _in = -1, _out = -1, _err = -1;
+    platform::process::ChildProcess _child;
     std::string _pending;
-    int _status = -1;
+    bool _ended = false;
 };
 
 }  // namespace soak
