@@ -23,6 +23,7 @@
 #include "platform/engine/Console.h"
 #include "platform/engine/Player.h"
 #include "platform/fs/Files.h"
+#include "platform/services/Context.h"
 #include "tests/support/CdnServer.h"
 #include "tests/support/Files.h"
 #include "tests/support/Process.h"
@@ -65,9 +66,7 @@ PackageManifest Publish(const fs::path& root, int count, std::size_t size) {
 
 double ManagerSeconds(const std::string& base, const fs::path& cache) {
     fs::remove_all(cache);
-    Player::Reset();
-    AssetManager::Destroy();
-    AssetManager::Initialize();
+    platform::services::Context services({.services = {.assets = true}});
     auto package = AssetManager::CreatePackage("DefaultPackage");
     auto parameters = std::make_shared<HostPlayModeParameters>();
     parameters->RemoteServices = std::make_shared<Remote>(base);
@@ -83,7 +82,6 @@ double ManagerSeconds(const std::string& base, const fs::path& cache) {
     Player::Run([&] { return downloader->IsDone(); }, 600);
     double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     if (downloader->Status() != EOperationStatus::Succeeded) throw std::runtime_error(downloader->Error());
-    AssetManager::Destroy();
     return seconds;
 }
 
@@ -141,7 +139,6 @@ void BM_Downloader(benchmark::State& state) {
     state.counters["speed_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["speed_max"] = *std::max_element(ratios.begin(), ratios.end());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * count * static_cast<std::int64_t>(size));
-    Player::Reset();
 }
 
 }  // namespace
