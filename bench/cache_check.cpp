@@ -20,6 +20,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Player.h"
+#include "platform/services/Context.h"
 #include "tests/launcher_e2e/LauncherRun.h"
 #include "tests/support/CdnServer.h"
 #include "tests/support/Files.h"
@@ -121,9 +122,7 @@ void BM_CachedDownloaderDecision(benchmark::State& state) {
     platform::engine::ConsoleCapture quiet;
     double total = 0;
     for (auto _ : state) {
-        Player::Reset();
-        AssetManager::Destroy();
-        AssetManager::Initialize();
+        platform::services::Context services({.services = {.assets = true}});
         auto begin = Clock::now();
         auto package = AssetManager::CreatePackage("DefaultPackage");
         auto parameters = std::make_shared<HostPlayModeParameters>();
@@ -141,8 +140,6 @@ void BM_CachedDownloaderDecision(benchmark::State& state) {
         total += seconds;
         state.SetIterationTime(seconds);
     }
-    AssetManager::Destroy();
-    Player::Reset();
     if (total > 0) state.counters["decision_ms"] = total / static_cast<double>(state.iterations()) * 1000;
 }
 

@@ -25,6 +25,7 @@
 #include "platform/engine/Console.h"
 #include "platform/engine/Player.h"
 #include "platform/fs/Files.h"
+#include "platform/services/Context.h"
 #include "tests/support/CdnServer.h"
 #include "tests/support/Files.h"
 #include "tests/support/Process.h"
@@ -72,9 +73,7 @@ struct ManagerRun {
 
 ManagerRun ManagerSeconds(const std::string& base, const fs::path& cache) {
     fs::remove_all(cache);
-    Player::Reset();
-    AssetManager::Destroy();
-    AssetManager::Initialize();
+    platform::services::Context services({.services = {.assets = true}});
     auto package = AssetManager::CreatePackage("DefaultPackage");
     auto parameters = std::make_shared<HostPlayModeParameters>();
     parameters->RemoteServices = std::make_shared<Remote>(base);
@@ -96,7 +95,6 @@ ManagerRun ManagerSeconds(const std::string& base, const fs::path& cache) {
     for (const auto& entry : fs::recursive_directory_iterator(cache))
         if (entry.is_regular_file() && entry.path().extension() == ".rawfile")
             newest = std::max(newest, entry.last_write_time());
-    AssetManager::Destroy();
     return {seconds, std::chrono::duration<double, std::milli>(fileEnd - newest).count()};
 }
 
@@ -157,7 +155,6 @@ void BM_Downloader(benchmark::State& state) {
     state.counters["speed_max"] = *std::max_element(ratios.begin(), ratios.end());
     state.counters["finish_lag_ms"] = lagTotal / n;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * count * static_cast<std::int64_t>(size));
-    Player::Reset();
 }
 
 }  // namespace

@@ -19,9 +19,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/RoutineHost.h"
 #include "platform/http/HttpRequest.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/services/Context.h"
 
 using AOT::bean::PatchModeBasenInfo;
 using AOT::bean::patchUntiyToNative;
@@ -164,12 +164,7 @@ platform::engine::Routine Boot::BeginLoadMod(PatchModeBasenInfo modInfo) {
             platform::engine::Destroy(console->gameObject());
     }
 
-    platform::events::EventBus::Destroy();
-    platform::engine::RoutineHost::Destroy();
-    AssetManager::Destroy();
-    platform::events::EventBus::Initialize();
-    platform::engine::RoutineHost::Initialize();
-    AssetManager::Initialize();
+    platform::services::Context::Restart(platform::services::Context::kLoadSequence);
     AssetManager::SetOperationSystemMaxTimeSlice(kOperationTimeSliceMs);
 
     auto window = platform::engine::Resources::LoadTemplate("PatchWindow");

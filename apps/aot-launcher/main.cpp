@@ -11,14 +11,12 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Scripts/AOT/ComponentTypes.h"
 #include "Scripts/AOT/PatchLogic/PatchWindow.h"
 #include "apps/aot-launcher/StartScene.h"
-#include "platform/assets/AssetManager.h"
-#include "platform/assets/FrameLoop.h"
-#include "platform/bridge/Bridge.h"
 #include "platform/bridge/ChannelHost.h"
 #include "platform/bridge/SceneDispatcher.h"
 #include "platform/cli/CommandLine.h"
@@ -26,9 +24,8 @@
 #include "platform/engine/Console.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/RoutineHost.h"
 #include "platform/errors/Exceptions.h"
-#include "platform/events/EventBus.h"
+#include "platform/services/Context.h"
 #include "platform/text/OneLine.h"
 #include "platform/ui/Presenter.h"
 
@@ -98,8 +95,10 @@ int Run(const CommandLine& cli, const Options& options, const char* argv0) {
                                                                      : fs::path(options.resources));
 
     RegisterAotComponentTypes();
-    // HTTP and the asset-package manager in the frame loop, before the first request.
-    platform::assets::InstallIntoFrameLoop();
+    // The services, with HTTP and the asset-package manager in the frame loop before the first
+    // request; ended explicitly at the end of the run.
+    std::optional<platform::services::Context> services;
+    services.emplace(platform::services::Settings{.services = {.frameLoop = true}});
 
     for (const auto& member : scene.unknownMembers)
         Console::LogWarning("Start scene: ignored the unknown member " + member);
@@ -111,7 +110,7 @@ int Run(const CommandLine& cli, const Options& options, const char* argv0) {
                                                                    [](std::function<void()> call) { Player::Post(std::move(call)); });
         channel->SetDispatcher(platform::bridge::DeliverToScene);
     }
-    platform::bridge::ScopedHost host(channel);
+    if (channel) services->SetHost(channel);
 
     std::unique_ptr<platform::ui::Presenter> presenter;
     try {
@@ -138,10 +137,7 @@ int Run(const CommandLine& cli, const Options& options, const char* argv0) {
     if (channel) channel->SetDispatcher(nullptr);
     // A run stopped by the time limit still has routines waiting, and operations in the
     // manager: end them here, so that what they hold is released rather than dropped at exit.
-    Player::Reset();
-    platform::assets::AssetManager::Destroy();
-    platform::engine::RoutineHost::Destroy();
-    platform::events::EventBus::Destroy();
+    services.reset();
     if (result == Player::RunResult::TimeLimit)
         return cli.StoppedByTimeLimit(options.maxSeconds, "the game had not asked to quit");
     return platform::cli::kExitOk;

@@ -28,19 +28,4 @@ private:
     std::int64_t _unixBase = kDefaultUnixSeconds;
 };
 
-// Installs a FakeClock for the lifetime of a test and restores the previous clock after.
-class FakeClockScope {
-public:
-    FakeClockScope() : _clock(std::make_shared<FakeClock>()), _previous(Clock::SetCurrent(_clock)) {}
-    ~FakeClockScope() { Clock::SetCurrent(std::move(_previous)); }
-    FakeClockScope(const FakeClockScope&) = delete;
-    FakeClockScope& operator=(const FakeClockScope&) = delete;
-
-    FakeClock& clock() { return *_clock; }
-
-private:
-    std::shared_ptr<FakeClock> _clock;
-    std::shared_ptr<Clock> _previous;
-};
-
 }  // namespace platform::engine

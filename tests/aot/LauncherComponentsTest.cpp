@@ -10,17 +10,15 @@
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/Scene.h"
+#include "platform/services/Context.h"
 
 using namespace platform::engine;
 
 class LauncherComponentsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Player::Reset();
-        RegisterAotComponentTypes();
-    }
-    void TearDown() override { Player::Reset(); }
+    void SetUp() override { RegisterAotComponentTypes(); }
     ConsoleCapture console;
+    platform::services::Context context;
 };
 
 TEST_F(LauncherComponentsTest, TheTypesAreRegisteredUnderTheirClassNames) {

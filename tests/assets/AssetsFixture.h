@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "platform/engine/Player.h"
 #include "platform/fs/Files.h"
 #include "platform/http/TransferDriver.h"
+#include "platform/services/Context.h"
 #include "tests/support/Files.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
@@ -83,16 +85,12 @@ struct TestQuery final : IBuildinQueryServices {
 class AssetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Player::Reset();
         Application::dataPath = (_dir / "data").string();
         Application::streamingAssetsPath = (_dir / "streaming").string();
         Application::persistentDataPath = (_dir / "persistent").string();
-        AssetManager::Initialize();
+        context.emplace(platform::services::Settings{.clock = _fakeClock, .services = {.assets = true}});
     }
-    void TearDown() override {
-        AssetManager::Destroy();
-        Player::Reset();
-    }
+    void TearDown() override { context.reset(); }
 
     // Writes `files` into a source folder and builds them into `out`; returns the manifest.
     PackageManifest Build(const std::string& package, const std::string& pipeline, const std::string& version,
@@ -144,8 +142,9 @@ protected:
     }
 
     testsupport::TempDir _dir{"aot-assets"};
-    platform::engine::FakeClockScope _fake;
+    std::shared_ptr<platform::engine::FakeClock> _fakeClock = std::make_shared<platform::engine::FakeClock>();
     platform::engine::ConsoleCapture _console;
+    std::optional<platform::services::Context> context;
 };
 
 }  // namespace assetstest

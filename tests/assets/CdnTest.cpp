@@ -103,8 +103,7 @@ TEST_F(CdnTest, ManifestUpdateFetchesKeepsAndSavesTheVersion) {
     EXPECT_TRUE(fs::exists(root / "Manifests" / ManifestFileName("DefaultPackage", "1.0")));
 
     // The next start finds the active manifest in the cache, without the network.
-    AssetManager::Destroy();
-    AssetManager::Initialize();
+    platform::services::Context::Restart({.assets = true});
     auto again = HostPackage(kDeadBase, kDeadBase);
     EXPECT_EQ(again->GetPackageVersion(), "1.0");
 }
@@ -479,8 +478,7 @@ class DamagedCacheTest : public CdnTest, public ::testing::WithParamInterface<co
 protected:
     // A new start: the manager forgets what it checked.
     std::shared_ptr<AssetPackage> Restart() {
-        AssetManager::Destroy();
-        AssetManager::Initialize();
+        platform::services::Context::Restart({.assets = true});
         return Updated();
     }
 };

@@ -82,7 +82,7 @@ struct Waiter {
 };
 
 TEST_F(OperationSystemTest, RoutinesWaitForAnOperationAndDestroyAbortsTheRunningOnes) {
-    platform::engine::RoutineHost::Initialize();
+    platform::services::Context::Start({.routines = true});
     auto quick = std::make_shared<CountingOperation>(1);
     auto endless = std::make_shared<CountingOperation>(1000);
     Waiter waiter;
@@ -103,7 +103,6 @@ TEST_F(OperationSystemTest, RoutinesWaitForAnOperationAndDestroyAbortsTheRunning
     AssetManager::Initialize();
     Player::RunFrame();
     EXPECT_EQ(endless->updates, updates);
-    platform::engine::RoutineHost::Destroy();
 }
 
 TEST_F(OperationSystemTest, PackagesByNameAndTheDefaultPackage) {
@@ -119,8 +118,7 @@ TEST_F(OperationSystemTest, PackagesByNameAndTheDefaultPackage) {
     AssetManager::SetDefaultPackage(package);
     EXPECT_EQ(AssetManager::GetDefaultPackage(), package);
 
-    AssetManager::Destroy();
-    AssetManager::Initialize();
+    platform::services::Context::Restart({.assets = true});
     EXPECT_EQ(AssetManager::TryGetPackage("DefaultPackage"), nullptr);
     EXPECT_THROW(AssetManager::GetDefaultPackage(), platform::InvalidOperationException);
 }

@@ -71,8 +71,7 @@ TEST_F(PlayModeTest, EveryPlayModeInitialises) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AssetManager::Destroy();
-        AssetManager::Initialize();
+        platform::services::Context::Restart({.assets = true});
         auto package = Package();
         auto init = Finish(package->InitializeAsync(c.parameters()));
         EXPECT_EQ(init->Status(), EOperationStatus::Succeeded) << init->Error();
@@ -228,8 +227,7 @@ TEST_F(PlayModeTest, ManifestUpdateWithoutANetwork) {
 
 TEST_F(PlayModeTest, HostAndWebModeFailAManifestUpdateWithoutAVersion) {
     for (bool web : {false, true}) {
-        AssetManager::Destroy();
-        AssetManager::Initialize();
+        platform::services::Context::Restart({.assets = true});
         std::shared_ptr<InitializeParameters> parameters;
         auto remote = std::make_shared<TestRemote>("http://127.0.0.1:1", "http://127.0.0.1:1");
         if (web) {

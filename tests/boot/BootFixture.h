@@ -49,7 +49,17 @@ inline std::ostream& operator<<(std::ostream& os, const HostMessage& m) { return
 
 class BootFixture : public platform::engine::testing::PlayerFixture {
 protected:
+    platform::services::Settings ContextSettings() override {
+        auto settings = PlayerFixture::ContextSettings();
+        settings.prefs = prefs;
+        settings.host = host;
+        settings.services.frameLoop = true;
+        return settings;
+    }
+
     void SetUp() override {
+        host->SetPoster([](std::function<void()> call) { platform::engine::Player::Post(std::move(call)); });
+        host->SetDispatcher(platform::bridge::DeliverToScene);
         PlayerFixture::SetUp();
         ResetBootState();
         RegisterAotComponentTypes();
@@ -60,22 +70,11 @@ protected:
         std::filesystem::create_directories(dirs / "builtin");
         std::filesystem::create_directories(dirs / "persistent");
         platform::engine::Resources::SetFolder(AOT_SOURCE_DIR "/resources");
-        platform::prefs::PlayerPrefs::SetStore(prefs);
-        host->SetPoster([](std::function<void()> call) { platform::engine::Player::Post(std::move(call)); });
-        host->SetDispatcher(platform::bridge::DeliverToScene);
-        platform::bridge::Bridge::SetHost(host);
-        InstallHttp();
     }
 
     void TearDown() override {
-        platform::engine::Player::Reset();
-        platform::events::EventBus::Destroy();
-        platform::engine::RoutineHost::Destroy();
-        platform::assets::AssetManager::Destroy();
-        platform::bridge::Bridge::SetHost(nullptr);
-        platform::prefs::PlayerPrefs::SetStore(nullptr);
-        ResetBootState();
         PlayerFixture::TearDown();
+        ResetBootState();
     }
 
     static void ResetBootState() {
@@ -86,10 +85,8 @@ protected:
         AOT::Utils::AppConfig::SetDebug(false);
     }
 
-    static void InstallHttp() { platform::assets::InstallIntoFrameLoop(); }
-
     // No host at all: every outbound call fails at its first step.
-    void UseNoHost() { platform::bridge::Bridge::SetHost(std::make_shared<platform::bridge::NoHost>()); }
+    void UseNoHost() { context->SetHost(std::make_shared<platform::bridge::NoHost>()); }
 
     struct Settings {
         int playMode = 2;

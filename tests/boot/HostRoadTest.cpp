@@ -109,7 +109,7 @@ TEST_F(HostRoadTest, RemoteVersionAnswerChoosesRootFolderReleaseFlagAndDebugFlag
         PutVersionFile("release", "2.0.0", "R");
         PutVersionFile("debug", "2.0.0", "D");
         prefs = std::make_shared<platform::prefs::MemoryPrefs>();
-        platform::prefs::PlayerPrefs::SetStore(prefs);
+        context->SetPrefs(prefs);
         host->ClearCalls();
         // The scene says the opposite; the host's answer wins.
         auto settings = HostMode();

@@ -21,7 +21,7 @@ protected:
         settings.backupHostServerIP = "http://127.0.0.1:1";
         boot = CreateBoot(settings);
         RunFrames(1);
-        platform::events::EventBus::Initialize();
+        platform::services::Context::Start({.events = true});
         RecordUserEvents();
     }
 

@@ -89,7 +89,7 @@ TEST_F(RelayTest, EachEventIsForwardedAsOneMessage) {
          {"app.sys.kibana.log",
           R"({"eventtype":"game_unity","logtype":"unityLoad","sno":"2_5","time":"1712345678","extra":"清理未使用的缓存文件！"})"}},
     };
-    fake.clock().SetUnixSeconds(1712345678);
+    fakeClock->SetUnixSeconds(1712345678);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host->ClearCalls();

@@ -122,9 +122,9 @@ TEST_F(FrameLoopTest, CallsPostedFromOtherThreadsRunOnTheNextFrame) {
 
 TEST_F(FrameLoopTest, EachFrameAdvancesTheFakeClockByOneFrame) {
     Application::targetFrameRate = 20;
-    double before = fake.clock().RealtimeSinceStartup();
+    double before = fakeClock->RealtimeSinceStartup();
     RunFrames(4);
-    EXPECT_DOUBLE_EQ(fake.clock().RealtimeSinceStartup() - before, 0.2);
+    EXPECT_DOUBLE_EQ(fakeClock->RealtimeSinceStartup() - before, 0.2);
     Application::targetFrameRate = -1;
     EXPECT_DOUBLE_EQ(Player::FrameSeconds(), 1.0 / 30);
 }
@@ -147,7 +147,7 @@ TEST_F(FrameLoopTest, RunStopsOnQuitOnItsConditionOrAtItsTimeLimit) {
 }
 
 TEST_F(FrameLoopTest, OnARealClockTheIdleWaiterFillsTheTimeBetweenFrames) {
-    Clock::SetCurrent(std::make_shared<RealClock>());
+    context->SetClock(std::make_shared<RealClock>());
     Application::targetFrameRate = 200;
     std::vector<std::chrono::steady_clock::duration> waits;
     Player::SetIdleWaiter([&](std::chrono::steady_clock::duration d) {

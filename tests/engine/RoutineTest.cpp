@@ -86,7 +86,7 @@ TEST_F(RoutineTest, RealTimeWaitEndsInTheFirstFrameAtOrAfterItsDeadline) {
     Application::targetFrameRate = 30;
     for (double seconds : {0.0, 0.01, 0.5, 2.0}) {
         double resumedAt = -1;
-        double start = fake.clock().RealtimeSinceStartup();
+        double start = fakeClock->RealtimeSinceStartup();
         NewOwner()->StartCoroutine(WaitReal(seconds, resumedAt));
         int frames = 0;
         while (resumedAt < 0 && frames < 1000) {

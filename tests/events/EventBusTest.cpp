@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/Context.h"
+
 using platform::events::EventBus;
 using platform::events::EventGroup;
 using platform::events::IEventMessage;
@@ -19,11 +21,7 @@ struct Pong : IEventMessage {};
 
 class EventBusTest : public testing::Test {
 protected:
-    void SetUp() override {
-        EventBus::Destroy();
-        EventBus::Initialize();
-    }
-    void TearDown() override { EventBus::Destroy(); }
+    platform::services::Context context{{.services = {.events = true}}};
 };
 
 TEST_F(EventBusTest, DeliversAtOnceToExactTypeMostRecentFirst) {

@@ -76,13 +76,10 @@ private:
 
 class NodeVisitTest : public platform::engine::testing::PlayerFixture {
 protected:
-    void SetUp() override {
-        PlayerFixture::SetUp();
-        platform::engine::RoutineHost::Initialize();
-    }
-    void TearDown() override {
-        platform::engine::RoutineHost::Destroy();
-        PlayerFixture::TearDown();
+    platform::services::Settings ContextSettings() override {
+        auto settings = PlayerFixture::ContextSettings();
+        settings.services.routines = true;
+        return settings;
     }
 };
 

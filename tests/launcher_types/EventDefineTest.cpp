@@ -8,6 +8,7 @@
 #include "Scripts/AOT/EventDefine/UserEventDefine.h"
 #include "Scripts/AOT/bean/ResourceImporterBean.h"
 #include "platform/events/EventBus.h"
+#include "platform/services/Context.h"
 
 using platform::events::EventBus;
 using platform::events::EventGroup;
@@ -17,14 +18,9 @@ namespace {
 
 class EventDefineTest : public testing::Test {
 protected:
-    void SetUp() override {
-        EventBus::Destroy();
-        EventBus::Initialize();
-    }
-    void TearDown() override {
-        _group.RemoveAllListener();
-        EventBus::Destroy();
-    }
+    void TearDown() override { _group.RemoveAllListener(); }
+
+    platform::services::Context context{{.services = {.events = true}}};
 
     // Keeps a copy of every event of type E that arrives.
     template <class E>

@@ -81,16 +81,13 @@ protected:
 
     void TearDown() override {
         // Routines of the nodes end before the operations that own the nodes.
-        platform::engine::RoutineHost::Destroy();
+        PlayerFixture::TearDown();
         operations.clear();
         events.reset();
-        platform::events::EventBus::Destroy();
-        AssetManager::Destroy();
         Boot::instance = {};
         Boot::PackageVersion.reset();
         Boot::cdnRootPath.reset();
         Boot::IS_REAL_PHONE = false;
-        PlayerFixture::TearDown();
         server.reset();
     }
 
@@ -136,12 +133,7 @@ protected:
     // again, in this order, the manager's time slice set, the recorder listening anew.
     void NewLoadSequence() {
         events.reset();
-        platform::events::EventBus::Destroy();
-        platform::engine::RoutineHost::Destroy();
-        AssetManager::Destroy();
-        platform::events::EventBus::Initialize();
-        platform::engine::RoutineHost::Initialize();
-        AssetManager::Initialize();
+        platform::services::Context::Restart(platform::services::Context::kLoadSequence);
         AssetManager::SetOperationSystemMaxTimeSlice(30);
         events = std::make_unique<patchtest::PatchEvents>();
     }

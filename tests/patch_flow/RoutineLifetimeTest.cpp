@@ -289,8 +289,7 @@ TEST_P(DestroyedAtNode, NothingOfItRunsAgain) {
     auto destroy = [&, node = std::string(node)](PatchOperationProbe& run) {
         if (destroyed || run.Machine().CurrentNode() != node) return;
         destroyed = true;
-        AssetManager::Destroy();
-        AssetManager::Initialize();
+        platform::services::Context::Restart({.assets = true});
         AssetManager::SetOperationSystemMaxTimeSlice(30);
     };
     if (inResources) {

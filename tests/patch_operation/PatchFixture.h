@@ -92,23 +92,23 @@ public:
 
 class PatchFixture : public platform::engine::testing::PlayerFixture {
 protected:
+    platform::services::Settings ContextSettings() override {
+        auto settings = PlayerFixture::ContextSettings();
+        settings.services.events = true;
+        settings.services.routines = true;
+        return settings;
+    }
     void SetUp() override {
         PlayerFixture::SetUp();
-        platform::events::EventBus::Destroy();
-        platform::events::EventBus::Initialize();
-        platform::engine::RoutineHost::Initialize();
         events = std::make_unique<PatchEvents>();
         Boot::PackageVersion.reset();
         Boot::cdnRootPath.reset();
         Boot::IS_REAL_PHONE = false;
     }
     void TearDown() override {
-        // Routines of the nodes end before the operations that own the nodes.
-        platform::engine::RoutineHost::Destroy();
-        events.reset();
-        platform::events::EventBus::Destroy();
-        Boot::instance = {};
         PlayerFixture::TearDown();
+        events.reset();
+        Boot::instance = {};
     }
 
     std::unique_ptr<PatchEvents> events;

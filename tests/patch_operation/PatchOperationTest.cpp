@@ -96,8 +96,7 @@ TEST_F(PatchOperationTest, UserEventsMoveTheMachineAtOnce) {
             EXPECT_EQ(op->Machine().PreviousNode(), c.entered);
         }
         EXPECT_EQ(op->Status(), EOperationStatus::None);
-        platform::engine::RoutineHost::Destroy();
-        platform::engine::RoutineHost::Initialize();
+        platform::services::Context::Restart({.routines = true});
     }
 }
 
@@ -149,8 +148,7 @@ TEST_F(PatchOperationTest, VersionNodeTakesBootsVersionOnlyWhenNoneIsOnTheBlackb
         UserEventDefine::UserTryUpdatePackageVersion::SendEventMessage();
         EXPECT_EQ(PatchBlackboard::Text(op->Machine(), "PackageVersion"), c.expected);
         EXPECT_TRUE(console.Contains("UpdatePackageVersion"));
-        platform::engine::RoutineHost::Destroy();
-        platform::engine::RoutineHost::Initialize();
+        platform::services::Context::Restart({.routines = true});
     }
 }
 

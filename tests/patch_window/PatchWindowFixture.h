@@ -23,11 +23,14 @@ using platform::engine::GameObject;
 
 class PatchWindowFixture : public platform::engine::testing::PlayerFixture {
 protected:
+    platform::services::Settings ContextSettings() override {
+        auto settings = PlayerFixture::ContextSettings();
+        settings.services.events = true;
+        return settings;
+    }
     void SetUp() override {
         PlayerFixture::SetUp();
         PatchWindow::Register();
-        platform::events::EventBus::Destroy();
-        platform::events::EventBus::Initialize();
         platform::engine::Resources::SetFolder(AOT_SOURCE_DIR "/resources");
         Record<UserEventDefine::UserTryGetRemoteVersion>("UserTryGetRemoteVersion");
         Record<UserEventDefine::UserTryInitialize>("UserTryInitialize");
@@ -39,7 +42,6 @@ protected:
     void TearDown() override {
         _group.RemoveAllListener();
         PlayerFixture::TearDown();
-        platform::events::EventBus::Destroy();
     }
 
     // The shipped resource, instantiated without a parent as the load sequence does.
