@@ -154,7 +154,9 @@ TEST_P(SecondAnswerTest, EveryAnswerHasItsEffectAndNothingOfAFreedRunRuns) {
     // A confirmation that reaches the fresh run before it has found anything leaves it waiting
     // for the user, as the download node does without a downloader; a retry never costs the
     // hand-over.
-    if (disturbance == Disturbance::Retry) ASSERT_TRUE(done) << "no hand-over";
+    if (disturbance == Disturbance::Retry) {
+        ASSERT_TRUE(done) << "no hand-over";
+    }
     // The game goes on; whatever a second load sequence does meanwhile finishes too.
     RunUntil(
         [&] {
