@@ -21,7 +21,7 @@
 #include "platform/engine/Console.h"
 #include "platform/engine/Player.h"
 #include "platform/services/Context.h"
-#include "tests/launcher_e2e/LauncherRun.h"
+#include "tests/support/LauncherRun.h"
 #include "tests/support/CdnServer.h"
 #include "tests/support/Files.h"
 #include "tests/support/Process.h"
