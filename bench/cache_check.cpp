@@ -40,7 +40,7 @@ const std::string kVersion = "bench-1";
 constexpr int kFillerFiles = 50;
 constexpr std::size_t kFillerBytes = 4 << 20;  // 50 x 4 MiB: the cache holds 200 MiB and the demo
 
-struct Remote final : IRemoteServices {
+struct Remote final : RemoteAddressService {
     explicit Remote(std::string base) : base(std::move(base)) {}
     std::string GetRemoteMainURL(const std::string& fileName) override { return base + "/" + fileName; }
     std::string GetRemoteFallbackURL(const std::string& fileName) override { return base + "/" + fileName; }

@@ -39,7 +39,7 @@ using platform::engine::Application;
 using platform::engine::Player;
 using Clock = std::chrono::steady_clock;
 
-struct Remote final : IRemoteServices {
+struct Remote final : RemoteAddressService {
     explicit Remote(std::string base) : base(std::move(base)) {}
     std::string GetRemoteMainURL(const std::string& fileName) override { return base + "/" + fileName; }
     std::string GetRemoteFallbackURL(const std::string& fileName) override { return base + "/" + fileName; }

@@ -79,8 +79,8 @@ private:
     void SendAOTMessageToNative(const std::optional<AOT::bean::patchUntiyToNative>& untiyToNative);
 
     void addListeners();
-    void OnHandleEventMessage(const platform::events::IEventMessage* message);
-    void OnHandleSnoEventMessage(const platform::events::IEventMessage* message);
+    void OnHandleEventMessage(const platform::events::EventMessage* message);
+    void OnHandleSnoEventMessage(const platform::events::EventMessage* message);
 
     // Owner of the relay's subscriptions on the event bus.
     platform::events::EventGroup _eventGroup;

@@ -17,7 +17,7 @@ using AOT::bean::DownLoadBean;
 using AOT::bean::patchUntiyToNative;
 using AOT::Utils::AotNativeApi;
 using AOT::Utils::DebugLogUtils;
-using platform::events::IEventMessage;
+using platform::events::EventMessage;
 
 namespace {
 
@@ -37,7 +37,7 @@ patchUntiyToNative Envelope(const char* api, const std::string& data) {
 void Boot::addListeners() {
     // Registrations left from an earlier load sequence belong to a bus that has been reset.
     _eventGroup.RemoveAllListener();
-    auto relay = [this](const IEventMessage& message) { OnHandleEventMessage(&message); };
+    auto relay = [this](const EventMessage& message) { OnHandleEventMessage(&message); };
     _eventGroup.AddListener<PatchEventDefine::GetRemoteVersionFailed>(relay);
     _eventGroup.AddListener<PatchEventDefine::InitializeFailed>(relay);
     _eventGroup.AddListener<PatchEventDefine::PatchStatesChange>(relay);
@@ -48,10 +48,10 @@ void Boot::addListeners() {
     _eventGroup.AddListener<PatchEventDefine::PatchManifestUpdateFailed>(relay);
     _eventGroup.AddListener<PatchEventDefine::WebFileDownloadFailed>(relay);
     _eventGroup.AddListener<PatchEventDefine::FsmNodeLoadSno>(
-        [this](const IEventMessage& message) { OnHandleSnoEventMessage(&message); });
+        [this](const EventMessage& message) { OnHandleSnoEventMessage(&message); });
 }
 
-void Boot::OnHandleEventMessage(const IEventMessage* message) {
+void Boot::OnHandleEventMessage(const EventMessage* message) {
     if (!message) return;
     DownLoadBean status;
     if (auto* e = dynamic_cast<const PatchEventDefine::InitializeFailed*>(message)) {
@@ -103,7 +103,7 @@ void Boot::OnHandleEventMessage(const IEventMessage* message) {
     PatchBeginLoad(status.SaveToString());
 }
 
-void Boot::OnHandleSnoEventMessage(const IEventMessage* message) {
+void Boot::OnHandleSnoEventMessage(const EventMessage* message) {
     if (auto* e = dynamic_cast<const PatchEventDefine::FsmNodeLoadSno*>(message)) PatchLoadSnoLog(e->step, e->log);
 }
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/assets/IBuildinQueryServices.h"
+#include "platform/assets/BuiltinQueryService.h"
 #include "platform/assets/PlayMode.h"
 #include "platform/assets/Services.h"
 
@@ -13,7 +13,7 @@ namespace platform::assets {
 struct InitializeParameters {
     virtual ~InitializeParameters() = default;
     virtual EPlayMode PlayMode() const = 0;
-    std::shared_ptr<IDecryptionServices> DecryptionServices;
+    std::shared_ptr<BundleLoadingService> DecryptionServices;
 };
 
 struct EditorSimulateModeParameters final : InitializeParameters {
@@ -28,13 +28,13 @@ struct OfflinePlayModeParameters final : InitializeParameters {
 
 struct HostPlayModeParameters final : InitializeParameters {
     EPlayMode PlayMode() const override { return EPlayMode::HostPlayMode; }
-    std::shared_ptr<IBuildinQueryServices> BuildinQueryServices;
-    std::shared_ptr<IRemoteServices> RemoteServices;
+    std::shared_ptr<BuiltinQueryService> BuildinQueryServices;
+    std::shared_ptr<RemoteAddressService> RemoteServices;
 };
 
 struct WebPlayModeParameters final : InitializeParameters {
     EPlayMode PlayMode() const override { return EPlayMode::WebPlayMode; }
-    std::shared_ptr<IRemoteServices> RemoteServices;
+    std::shared_ptr<RemoteAddressService> RemoteServices;
 };
 
 }  // namespace platform::assets

@@ -66,7 +66,7 @@ private:
     const ManifestFile* _file = nullptr;
     std::shared_ptr<const PackageManifest> _manifest;  // keeps _file alive
     std::shared_ptr<bundle::BundleLoadRequest> _request;
-    std::shared_ptr<bundle::IReadStream> _managedStream;
+    std::shared_ptr<bundle::ReadStream> _managedStream;
     bool _begun = false;
 };
 

@@ -14,7 +14,7 @@
 #include "platform/assets/InitializeParameters.h"
 #include "platform/assets/PackageManifest.h"
 #include "platform/bundle/Bundle.h"
-#include "platform/bundle/IReadStream.h"
+#include "platform/bundle/ReadStream.h"
 
 namespace platform::assets {
 
@@ -39,15 +39,15 @@ CacheLayout CacheOf(const std::string& packageName);
 
 struct LoadedBundle {
     std::shared_ptr<bundle::Bundle> bundle;
-    std::shared_ptr<bundle::IReadStream> managedStream;  // the decryption service's stream
+    std::shared_ptr<bundle::ReadStream> managedStream;  // the decryption service's stream
 };
 
 struct PackageContext {
     std::string name;
     EPlayMode mode = EPlayMode::EditorSimulateMode;
-    std::shared_ptr<IDecryptionServices> decryption;
-    std::shared_ptr<IRemoteServices> remote;
-    std::shared_ptr<IBuildinQueryServices> query;
+    std::shared_ptr<BundleLoadingService> decryption;
+    std::shared_ptr<RemoteAddressService> remote;
+    std::shared_ptr<BuiltinQueryService> query;
     std::shared_ptr<const PackageManifest> manifest;  // the active one
     // The active manifest was read from the cache's Manifests/ folder (not fetched or built in).
     bool manifestFromCache = false;

@@ -1,20 +1,20 @@
 #pragma once
 // The services a program gives a package at initialisation: where package files are on the
 // CDN, how encrypted bundles are read, and which files ship inside the application
-// (IBuildinQueryServices.h).
+// (BuiltinQueryService.h).
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/bundle/Bundle.h"
 #include "platform/bundle/BundleLoadRequest.h"
-#include "platform/bundle/IReadStream.h"
+#include "platform/bundle/ReadStream.h"
 
 namespace platform::assets {
 
-class IRemoteServices {
+class RemoteAddressService {
 public:
-    virtual ~IRemoteServices() = default;
+    virtual ~RemoteAddressService() = default;
     // Address of a package file on the main CDN, then on the fallback one.
     virtual std::string GetRemoteMainURL(const std::string& fileName) = 0;
     virtual std::string GetRemoteFallbackURL(const std::string& fileName) = 0;
@@ -30,13 +30,13 @@ struct DecryptFileInfo {
 // Loads the bundles that the manifest marks encrypted (others are read straight from their
 // files). The service hands back, in `managedStream`, the stream it opened; the manager keeps
 // it and closes it when it unloads the bundle.
-class IDecryptionServices {
+class BundleLoadingService {
 public:
-    virtual ~IDecryptionServices() = default;
+    virtual ~BundleLoadingService() = default;
     virtual bundle::BundleLoadResult LoadAssetBundle(const DecryptFileInfo& fileInfo,
-                                                     std::shared_ptr<bundle::IReadStream>& managedStream) = 0;
+                                                     std::shared_ptr<bundle::ReadStream>& managedStream) = 0;
     virtual std::shared_ptr<bundle::BundleLoadRequest> LoadAssetBundleAsync(
-        const DecryptFileInfo& fileInfo, std::shared_ptr<bundle::IReadStream>& managedStream) = 0;
+        const DecryptFileInfo& fileInfo, std::shared_ptr<bundle::ReadStream>& managedStream) = 0;
 };
 
 }  // namespace platform::assets

@@ -20,7 +20,7 @@ std::string Hex(std::uint32_t value) {
 // Reads exact byte counts from the stream through the loader's fixed buffer.
 class BufferedReader {
 public:
-    BufferedReader(IReadStream& stream, std::vector<std::uint8_t>& buffer) : _stream(stream), _buffer(buffer) {}
+    BufferedReader(ReadStream& stream, std::vector<std::uint8_t>& buffer) : _stream(stream), _buffer(buffer) {}
 
     bool ReadExact(std::uint8_t* out, std::uint64_t count) {
         while (count > 0) {
@@ -56,7 +56,7 @@ public:
     }
 
 private:
-    IReadStream& _stream;
+    ReadStream& _stream;
     std::vector<std::uint8_t>& _buffer;
     std::size_t _position = 0;
     std::size_t _filled = 0;
@@ -64,7 +64,7 @@ private:
 
 BundleLoadResult Fail(std::string error) { return BundleLoadResult{nullptr, "Bundle: " + std::move(error)}; }
 
-BundleLoadResult Load(const std::shared_ptr<IReadStream>& stream, std::optional<std::uint32_t> crc,
+BundleLoadResult Load(const std::shared_ptr<ReadStream>& stream, std::optional<std::uint32_t> crc,
                       std::size_t bufferSize) {
     if (!stream) return Fail("no stream");
     if (!stream->CanRead() || !stream->CanSeek()) return Fail("the stream cannot read and seek");
@@ -131,7 +131,7 @@ BundleLoadResult Load(const std::shared_ptr<IReadStream>& stream, std::optional<
 
 }  // namespace
 
-Bundle::Bundle(std::shared_ptr<IReadStream> stream, std::size_t bufferSize, std::uint64_t payloadStart,
+Bundle::Bundle(std::shared_ptr<ReadStream> stream, std::size_t bufferSize, std::uint64_t payloadStart,
                std::vector<std::string> names, std::map<std::string, Entry> entries)
     : _stream(std::move(stream)),
       _buffer(bufferSize),
@@ -139,7 +139,7 @@ Bundle::Bundle(std::shared_ptr<IReadStream> stream, std::size_t bufferSize, std:
       _names(std::move(names)),
       _entries(std::move(entries)) {}
 
-BundleLoadResult Bundle::LoadFromStream(std::shared_ptr<IReadStream> stream, std::optional<std::uint32_t> crc,
+BundleLoadResult Bundle::LoadFromStream(std::shared_ptr<ReadStream> stream, std::optional<std::uint32_t> crc,
                                         std::size_t readBufferSize) {
     try {
         return Load(stream, crc, readBufferSize);

@@ -2,7 +2,7 @@
 // A loaded bundle: its index, read from a stream whose content CRC has been checked; the
 // assets are read from the stream when asked for. Unload closes the stream.
 #include "platform/bundle/BundleFormat.h"
-#include "platform/bundle/IReadStream.h"
+#include "platform/bundle/ReadStream.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -27,7 +27,7 @@ class Bundle {
 public:
     // Reads the whole stream through a buffer of `readBufferSize` bytes, checks its CRC32
     // against `crc` (when given) and its index. Never throws: a bad stream is an error text.
-    static BundleLoadResult LoadFromStream(std::shared_ptr<IReadStream> stream, std::optional<std::uint32_t> crc,
+    static BundleLoadResult LoadFromStream(std::shared_ptr<ReadStream> stream, std::optional<std::uint32_t> crc,
                                            std::size_t readBufferSize = kDefaultReadBufferSize);
     static BundleLoadResult LoadFromFile(const std::filesystem::path& path, std::optional<std::uint32_t> crc,
                                          std::size_t readBufferSize = kDefaultReadBufferSize);
@@ -47,11 +47,11 @@ public:
     bool Loaded() const { return _stream != nullptr; }
     void Unload();
 
-    Bundle(std::shared_ptr<IReadStream> stream, std::size_t bufferSize, std::uint64_t payloadStart,
+    Bundle(std::shared_ptr<ReadStream> stream, std::size_t bufferSize, std::uint64_t payloadStart,
            std::vector<std::string> names, std::map<std::string, Entry> entries);
 
 private:
-    std::shared_ptr<IReadStream> _stream;
+    std::shared_ptr<ReadStream> _stream;
     std::vector<std::uint8_t> _buffer;
     std::uint64_t _payloadStart;
     std::vector<std::string> _names;

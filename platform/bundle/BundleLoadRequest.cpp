@@ -2,7 +2,7 @@
 
 namespace platform::bundle {
 
-std::shared_ptr<BundleLoadRequest> BundleLoadRequest::Start(std::shared_ptr<IReadStream> stream,
+std::shared_ptr<BundleLoadRequest> BundleLoadRequest::Start(std::shared_ptr<ReadStream> stream,
                                                             std::optional<std::uint32_t> crc,
                                                             std::size_t readBufferSize) {
     auto request = std::make_shared<BundleLoadRequest>(Tag{});

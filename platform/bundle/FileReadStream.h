@@ -1,7 +1,7 @@
 #pragma once
 // A plain read-only file as a bundle stream: bundles that are not scrambled are read straight
 // from their files.
-#include "platform/bundle/IReadStream.h"
+#include "platform/bundle/ReadStream.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -10,7 +10,7 @@
 
 namespace platform::bundle {
 
-class FileReadStream final : public IReadStream {
+class FileReadStream final : public ReadStream {
 public:
     // nullptr with `error` set when the file cannot be opened.
     static std::shared_ptr<FileReadStream> Open(const std::filesystem::path& path, std::string& error);

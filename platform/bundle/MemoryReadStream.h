@@ -1,6 +1,6 @@
 #pragma once
 // Bytes in memory as a bundle stream: bundles built on the fly, and the tests' stand-in for a file.
-#include "platform/bundle/IReadStream.h"
+#include "platform/bundle/ReadStream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,7 +9,7 @@
 
 namespace platform::bundle {
 
-class MemoryReadStream : public IReadStream {
+class MemoryReadStream : public ReadStream {
 public:
     explicit MemoryReadStream(std::vector<std::uint8_t> bytes) : _bytes(std::move(bytes)) {}
 

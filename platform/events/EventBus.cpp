@@ -45,7 +45,7 @@ bool EventBus::IsInitialized() { return TheBus().initialized; }
 
 std::uint64_t EventBus::Generation() { return TheBus().generation; }
 
-void EventBus::SendMessage(const IEventMessage& message) {
+void EventBus::SendMessage(const EventMessage& message) {
     auto& bus = TheBus();
     if (!bus.initialized) return;
     auto it = bus.listeners.find(std::type_index(typeid(message)));

@@ -11,12 +11,12 @@
 namespace platform::events {
 
 // Marker base of every message sent on the bus.
-class IEventMessage {
+class EventMessage {
 public:
-    virtual ~IEventMessage() = default;
+    virtual ~EventMessage() = default;
 };
 
-using Listener = std::function<void(const IEventMessage&)>;
+using Listener = std::function<void(const EventMessage&)>;
 
 class EventBus {
 public:
@@ -25,7 +25,7 @@ public:
     static bool IsInitialized();
 
     // Delivers to the listeners of typeid(message); a bus that is not initialised delivers nothing.
-    static void SendMessage(const IEventMessage& message);
+    static void SendMessage(const EventMessage& message);
 
     // Registers a listener for one exact message type; the id removes it again. Returns 0 when
     // the bus is not initialised (nothing is registered).

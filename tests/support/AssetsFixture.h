@@ -39,7 +39,7 @@ using namespace platform::assets;
 using platform::engine::Application;
 using platform::engine::Player;
 
-struct TestRemote final : IRemoteServices {
+struct TestRemote final : RemoteAddressService {
     TestRemote(std::string main, std::string fallback) : main(std::move(main)), fallback(std::move(fallback)) {}
     std::string GetRemoteMainURL(const std::string& fileName) override { return main + "/" + fileName; }
     std::string GetRemoteFallbackURL(const std::string& fileName) override { return fallback + "/" + fileName; }
@@ -47,7 +47,7 @@ struct TestRemote final : IRemoteServices {
 };
 
 // Unscrambles a whole bundle file into memory, as the program's service does with its stream.
-struct TestDecryption final : IDecryptionServices {
+struct TestDecryption final : BundleLoadingService {
     struct Stream final : platform::bundle::MemoryReadStream {
         using MemoryReadStream::MemoryReadStream;
     };
@@ -60,13 +60,13 @@ struct TestDecryption final : IDecryptionServices {
         return stream;
     }
     platform::bundle::BundleLoadResult LoadAssetBundle(const DecryptFileInfo& info,
-                                                       std::shared_ptr<platform::bundle::IReadStream>& managed) override {
+                                                       std::shared_ptr<platform::bundle::ReadStream>& managed) override {
         auto stream = Open(info);
         managed = stream;
         return platform::bundle::Bundle::LoadFromStream(stream, info.ConentCRC, 1024);
     }
     std::shared_ptr<platform::bundle::BundleLoadRequest> LoadAssetBundleAsync(
-        const DecryptFileInfo& info, std::shared_ptr<platform::bundle::IReadStream>& managed) override {
+        const DecryptFileInfo& info, std::shared_ptr<platform::bundle::ReadStream>& managed) override {
         auto stream = Open(info);
         managed = stream;
         return platform::bundle::BundleLoadRequest::Start(stream, info.ConentCRC, 1024);
@@ -75,7 +75,7 @@ struct TestDecryption final : IDecryptionServices {
     std::vector<std::shared_ptr<Stream>> streams;
 };
 
-struct TestQuery final : IBuildinQueryServices {
+struct TestQuery final : BuiltinQueryService {
     bool Query(const std::string& packageName, const std::string& fileName, const std::string&) override {
         return shipped.count(packageName + "/" + fileName) != 0;
     }

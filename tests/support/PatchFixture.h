@@ -74,7 +74,7 @@ public:
 private:
     template <class E, class F>
     void Listen(F describe) {
-        _group.AddListener<E>([this, describe](const platform::events::IEventMessage& m) {
+        _group.AddListener<E>([this, describe](const platform::events::EventMessage& m) {
             all.push_back(describe(static_cast<const E&>(m)));
         });
     }

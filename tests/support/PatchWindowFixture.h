@@ -71,7 +71,7 @@ protected:
 private:
     template <class E>
     void Record(const char* name) {
-        _group.AddListener<E>([this, name](const platform::events::IEventMessage&) { userEvents.push_back(name); });
+        _group.AddListener<E>([this, name](const platform::events::EventMessage&) { userEvents.push_back(name); });
     }
     platform::events::EventGroup _group;
 };

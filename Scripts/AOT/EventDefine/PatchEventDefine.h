@@ -12,34 +12,34 @@
 
 class PatchEventDefine {
 public:
-    class GetRemoteVersionFailed : public platform::events::IEventMessage {
+    class GetRemoteVersionFailed : public platform::events::EventMessage {
     public:
         std::optional<std::string> log;
         static void SendEventMessage(std::optional<std::string> log);
     };
 
     // log is never set: the event carries no text.
-    class InitializeFailed : public platform::events::IEventMessage {
+    class InitializeFailed : public platform::events::EventMessage {
     public:
         std::optional<std::string> log;
         static void SendEventMessage();
     };
 
-    class PatchStatesChange : public platform::events::IEventMessage {
+    class PatchStatesChange : public platform::events::EventMessage {
     public:
         std::optional<std::string> Tips;
         bool init = false;
         static void SendEventMessage(std::optional<std::string> tips, bool init);
     };
 
-    class FoundUpdateFiles : public platform::events::IEventMessage {
+    class FoundUpdateFiles : public platform::events::EventMessage {
     public:
         int32_t TotalCount = 0;
         int64_t TotalSizeBytes = 0;
         static void SendEventMessage(int32_t totalCount, int64_t totalSizeBytes);
     };
 
-    class DownloadProgressUpdate : public platform::events::IEventMessage {
+    class DownloadProgressUpdate : public platform::events::EventMessage {
     public:
         int32_t TotalDownloadCount = 0;
         int32_t CurrentDownloadCount = 0;
@@ -49,19 +49,19 @@ public:
                                      int64_t totalDownloadSizeBytes, int64_t currentDownloadSizeBytes);
     };
 
-    class PackageVersionUpdateFailed : public platform::events::IEventMessage {
+    class PackageVersionUpdateFailed : public platform::events::EventMessage {
     public:
         std::optional<std::string> log;
         static void SendEventMessage();
     };
 
-    class PatchManifestUpdateFailed : public platform::events::IEventMessage {
+    class PatchManifestUpdateFailed : public platform::events::EventMessage {
     public:
         std::optional<std::string> log;
         static void SendEventMessage();
     };
 
-    class WebFileDownloadFailed : public platform::events::IEventMessage {
+    class WebFileDownloadFailed : public platform::events::EventMessage {
     public:
         std::optional<std::string> FileName;
         std::optional<std::string> Error;
@@ -69,7 +69,7 @@ public:
     };
 
     // The import status; its JSON text is what the host receives.
-    class PatchResourceImporter : public platform::events::IEventMessage {
+    class PatchResourceImporter : public platform::events::EventMessage {
     public:
         int32_t step = 0;
         std::optional<std::string> msg;
@@ -94,7 +94,7 @@ public:
     };
 
     // A step-log line: step is a step code of patchUnitySnoLogMessage.
-    class FsmNodeLoadSno : public platform::events::IEventMessage {
+    class FsmNodeLoadSno : public platform::events::EventMessage {
     public:
         std::optional<std::string> step;
         std::optional<std::string> log;

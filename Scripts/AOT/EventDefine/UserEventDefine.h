@@ -5,27 +5,27 @@
 
 class UserEventDefine {
 public:
-    class UserTryGetRemoteVersion : public platform::events::IEventMessage {
+    class UserTryGetRemoteVersion : public platform::events::EventMessage {
     public:
         static void SendEventMessage();
     };
-    class UserTryInitialize : public platform::events::IEventMessage {
+    class UserTryInitialize : public platform::events::EventMessage {
     public:
         static void SendEventMessage();
     };
-    class UserBeginDownloadWebFiles : public platform::events::IEventMessage {
+    class UserBeginDownloadWebFiles : public platform::events::EventMessage {
     public:
         static void SendEventMessage();
     };
-    class UserTryUpdatePackageVersion : public platform::events::IEventMessage {
+    class UserTryUpdatePackageVersion : public platform::events::EventMessage {
     public:
         static void SendEventMessage();
     };
-    class UserTryUpdatePatchManifest : public platform::events::IEventMessage {
+    class UserTryUpdatePatchManifest : public platform::events::EventMessage {
     public:
         static void SendEventMessage();
     };
-    class UserTryDownloadWebFiles : public platform::events::IEventMessage {
+    class UserTryDownloadWebFiles : public platform::events::EventMessage {
     public:
         static void SendEventMessage();
     };

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "Scripts/AOT/PatchLogic/FileStream.h"
-#include "platform/bundle/IReadStream.h"
+#include "platform/bundle/ReadStream.h"
 
-class BundleReadStream final : public platform::bundle::IReadStream {
+class BundleReadStream final : public platform::bundle::ReadStream {
 public:
     explicit BundleReadStream(std::unique_ptr<BundleStream> stream) : _stream(std::move(stream)) {}
     // A stream that failed to open, with the reason.

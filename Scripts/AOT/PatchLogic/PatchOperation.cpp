@@ -20,13 +20,13 @@
 #include "platform/engine/TypeName.h"
 #include "platform/errors/Exceptions.h"
 
-using platform::events::IEventMessage;
+using platform::events::EventMessage;
 
 PatchOperation::PatchOperation(std::string packageName, std::string buildPipeline,
                                platform::assets::EPlayMode playMode, std::optional<std::string> packageVersion,
                                std::optional<std::string> importerResDir)
     : _machine(std::any(this)) {
-    auto listener = [this](const IEventMessage& message) { OnHandleEventMessage(message); };
+    auto listener = [this](const EventMessage& message) { OnHandleEventMessage(message); };
     _eventGroup.AddListener<UserEventDefine::UserTryInitialize>(listener);
     _eventGroup.AddListener<UserEventDefine::UserBeginDownloadWebFiles>(listener);
     _eventGroup.AddListener<UserEventDefine::UserTryUpdatePackageVersion>(listener);
@@ -75,7 +75,7 @@ bool PatchOperation::DownloadRunning() const {
     return downloader && *downloader && (*downloader)->Status() == platform::assets::EOperationStatus::Processing;
 }
 
-void PatchOperation::OnHandleEventMessage(const IEventMessage& message) {
+void PatchOperation::OnHandleEventMessage(const EventMessage& message) {
     if (dynamic_cast<const UserEventDefine::UserTryInitialize*>(&message)) {
         _machine.ChangeState<FsmInitializePackage>();
     } else if (dynamic_cast<const UserEventDefine::UserBeginDownloadWebFiles*>(&message)) {

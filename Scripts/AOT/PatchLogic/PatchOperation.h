@@ -35,7 +35,7 @@ private:
         Done = 2,    // FsmPatchDone reached, listeners removed, succeeded
     };
 
-    void OnHandleEventMessage(const platform::events::IEventMessage& message);
+    void OnHandleEventMessage(const platform::events::EventMessage& message);
     // FsmDownloadPackageFiles is current and its downloader is at work.
     bool DownloadRunning() const;
 

@@ -17,7 +17,7 @@
 
 using platform::engine::Console;
 using platform::engine::GameObject;
-using platform::events::IEventMessage;
+using platform::events::EventMessage;
 using platform::ui::Button;
 using platform::ui::Text;
 
@@ -93,7 +93,7 @@ void PatchWindow::Awake() {
     if (!slider) MissingWidget("slider", "a Slider");
     if (!bgImage) MissingWidget("bgImage", "an object");
 
-    auto handler = [this](const IEventMessage& message) { OnHandleEventMessage(message); };
+    auto handler = [this](const EventMessage& message) { OnHandleEventMessage(message); };
     _eventGroup.AddListener<PatchEventDefine::GetRemoteVersionFailed>(handler);
     _eventGroup.AddListener<PatchEventDefine::InitializeFailed>(handler);
     _eventGroup.AddListener<PatchEventDefine::PatchStatesChange>(handler);
@@ -117,7 +117,7 @@ std::vector<std::string> PatchWindow::MissingBoxParts() const {
     return missing;
 }
 
-void PatchWindow::OnHandleEventMessage(const IEventMessage& message) {
+void PatchWindow::OnHandleEventMessage(const EventMessage& message) {
     if (auto* m = dynamic_cast<const PatchEventDefine::InitializeFailed*>(&message)) {
         ShowMessageBox("初始化包失败!\r\n" + m->log.value_or(""), [] { UserEventDefine::UserTryInitialize::SendEventMessage(); },
                        "确认");

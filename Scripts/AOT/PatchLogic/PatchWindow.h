@@ -63,7 +63,7 @@ private:
         std::function<void()> _clickOK;
     };
 
-    void OnHandleEventMessage(const platform::events::IEventMessage& message);
+    void OnHandleEventMessage(const platform::events::EventMessage& message);
     void ShowMessageBox(const std::string& content, std::function<void()> ok, const std::string& btnText);
     void ScreenAspectRatio();
     // The named children of the message-box template that are missing or lack their widget.

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "Scripts/AOT/StreamingAssetsHelper/BuildinFileManifest.h"
-#include "platform/assets/IBuildinQueryServices.h"
+#include "platform/assets/BuiltinQueryService.h"
 
 class StreamingAssetsHelper {
 public:
@@ -30,7 +30,7 @@ private:
 };
 
 // The query service handed to the asset-package manager in host mode.
-class GameQueryServices : public platform::assets::IBuildinQueryServices {
+class GameQueryServices : public platform::assets::BuiltinQueryService {
 public:
     // When true, a listed file counts as shipped only if its CRC text matches exactly.
     static inline bool CompareFileCRC = false;

@@ -50,7 +50,7 @@ protected:
     }
     template <class E>
     void Record(const char* name) {
-        group.AddListener<E>([this, name](const platform::events::IEventMessage&) { userEvents.push_back(name); });
+        group.AddListener<E>([this, name](const platform::events::EventMessage&) { userEvents.push_back(name); });
     }
 
     Boot* boot = nullptr;

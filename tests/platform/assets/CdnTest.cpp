@@ -31,7 +31,7 @@ protected:
     }
 
     std::shared_ptr<AssetPackage> HostPackage(std::string main = {}, std::string fallback = {},
-                                              std::shared_ptr<IBuildinQueryServices> query = nullptr) {
+                                              std::shared_ptr<BuiltinQueryService> query = nullptr) {
         auto package = AssetManager::CreatePackage("DefaultPackage");
         auto parameters = std::make_shared<HostPlayModeParameters>();
         parameters->RemoteServices = std::make_shared<TestRemote>(main.empty() ? _server->BaseUrl() : main,

@@ -9,15 +9,15 @@
 
 using platform::events::EventBus;
 using platform::events::EventGroup;
-using platform::events::IEventMessage;
+using platform::events::EventMessage;
 
 namespace {
 
-struct Ping : IEventMessage {
+struct Ping : EventMessage {
     int value = 0;
 };
 struct DerivedPing : Ping {};
-struct Pong : IEventMessage {};
+struct Pong : EventMessage {};
 
 class EventBusTest : public testing::Test {
 protected:
@@ -27,11 +27,11 @@ protected:
 TEST_F(EventBusTest, DeliversAtOnceToExactTypeMostRecentFirst) {
     std::vector<std::string> calls;
     EventGroup group;
-    group.AddListener<Ping>([&](const IEventMessage& m) {
+    group.AddListener<Ping>([&](const EventMessage& m) {
         calls.push_back("first " + std::to_string(static_cast<const Ping&>(m).value));
     });
-    group.AddListener<Ping>([&](const IEventMessage&) { calls.push_back("second"); });
-    group.AddListener<Pong>([&](const IEventMessage&) { calls.push_back("pong"); });
+    group.AddListener<Ping>([&](const EventMessage&) { calls.push_back("second"); });
+    group.AddListener<Pong>([&](const EventMessage&) { calls.push_back("pong"); });
 
     Ping ping;
     ping.value = 7;
@@ -46,8 +46,8 @@ TEST_F(EventBusTest, DeliversAtOnceToExactTypeMostRecentFirst) {
 TEST_F(EventBusTest, GroupRemovesOnlyItsOwnListeners) {
     int a = 0, b = 0;
     EventGroup first, second;
-    first.AddListener<Ping>([&](const IEventMessage&) { ++a; });
-    second.AddListener<Ping>([&](const IEventMessage&) { ++b; });
+    first.AddListener<Ping>([&](const EventMessage&) { ++a; });
+    second.AddListener<Ping>([&](const EventMessage&) { ++b; });
     first.RemoveAllListener();
     EventBus::SendMessage(Ping{});
     EXPECT_EQ(a, 0);
@@ -57,9 +57,9 @@ TEST_F(EventBusTest, GroupRemovesOnlyItsOwnListeners) {
 TEST_F(EventBusTest, ListenerRemovedDuringDeliveryIsSkipped) {
     int later = 0;
     EventGroup victim;
-    victim.AddListener<Ping>([&](const IEventMessage&) { ++later; });
+    victim.AddListener<Ping>([&](const EventMessage&) { ++later; });
     EventGroup remover;
-    remover.AddListener<Ping>([&](const IEventMessage&) { victim.RemoveAllListener(); });
+    remover.AddListener<Ping>([&](const EventMessage&) { victim.RemoveAllListener(); });
     EventBus::SendMessage(Ping{});
     EXPECT_EQ(later, 0);
 }
@@ -67,14 +67,14 @@ TEST_F(EventBusTest, ListenerRemovedDuringDeliveryIsSkipped) {
 TEST_F(EventBusTest, GroupRegistersAgainAfterReset) {
     int calls = 0;
     EventGroup group;
-    group.AddListener<Ping>([&](const IEventMessage&) { ++calls; });
+    group.AddListener<Ping>([&](const EventMessage&) { ++calls; });
     EventBus::Destroy();
     EventBus::SendMessage(Ping{});  // not initialised: nothing is delivered
     EventBus::Initialize();
     EventBus::SendMessage(Ping{});  // the old registration died with the old bus
     EXPECT_EQ(calls, 0);
     group.RemoveAllListener();      // forgets the stale registration without harm
-    group.AddListener<Ping>([&](const IEventMessage&) { ++calls; });
+    group.AddListener<Ping>([&](const EventMessage&) { ++calls; });
     EventBus::SendMessage(Ping{});
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(group.Count(), 1u);

@@ -29,7 +29,7 @@ using platform::assets::EOperationStatus;
 using platform::assets::EPlayMode;
 using platform::engine::Console;
 
-class FsmInitializePackage::RemoteServices final : public platform::assets::IRemoteServices {
+class FsmInitializePackage::RemoteServices final : public platform::assets::RemoteAddressService {
 public:
     RemoteServices(std::string defaultHostServer, std::string fallbackHostServer)
         : _defaultHostServer(std::move(defaultHostServer)), _fallbackHostServer(std::move(fallbackHostServer)) {}
@@ -46,11 +46,11 @@ private:
 
 // Encrypted bundles are read through the scrambled-bundle stream; the manager keeps the
 // stream and closes it when it unloads the bundle.
-class FsmInitializePackage::FileStreamDecryption final : public platform::assets::IDecryptionServices {
+class FsmInitializePackage::FileStreamDecryption final : public platform::assets::BundleLoadingService {
 public:
     platform::bundle::BundleLoadResult LoadAssetBundle(
         const platform::assets::DecryptFileInfo& fileInfo,
-        std::shared_ptr<platform::bundle::IReadStream>& managedStream) override {
+        std::shared_ptr<platform::bundle::ReadStream>& managedStream) override {
         auto stream = BundleReadStream::Open(fileInfo.FileLoadPath);
         managedStream = stream;
         if (!stream->CanRead()) return platform::bundle::BundleLoadResult{nullptr, stream->OpenError()};
@@ -59,7 +59,7 @@ public:
 
     std::shared_ptr<platform::bundle::BundleLoadRequest> LoadAssetBundleAsync(
         const platform::assets::DecryptFileInfo& fileInfo,
-        std::shared_ptr<platform::bundle::IReadStream>& managedStream) override {
+        std::shared_ptr<platform::bundle::ReadStream>& managedStream) override {
         auto stream = BundleReadStream::Open(fileInfo.FileLoadPath);
         managedStream = stream;
         return platform::bundle::BundleLoadRequest::Start(stream, fileInfo.ConentCRC, GetManagedReadBufferSize());

@@ -12,7 +12,7 @@
 
 using platform::events::EventBus;
 using platform::events::EventGroup;
-using platform::events::IEventMessage;
+using platform::events::EventMessage;
 
 namespace {
 
@@ -27,7 +27,7 @@ protected:
     std::vector<E>& Collect() {
         auto store = std::make_shared<std::vector<E>>();
         _group.AddListener<E>(
-            [store](const IEventMessage& m) { store->push_back(static_cast<const E&>(m)); });
+            [store](const EventMessage& m) { store->push_back(static_cast<const E&>(m)); });
         return *store;
     }
 
@@ -105,15 +105,15 @@ TEST_F(EventDefineTest, ImportStatusArrivesAndWritesSevenMembers) {
 TEST_F(EventDefineTest, EachEventReachesOnlyItsOwnListenersInsideTheCall) {
     std::vector<std::string> calls;
     _group.AddListener<UserEventDefine::UserTryInitialize>(
-        [&](const IEventMessage&) { calls.push_back("init"); });
+        [&](const EventMessage&) { calls.push_back("init"); });
     _group.AddListener<UserEventDefine::UserBeginDownloadWebFiles>(
-        [&](const IEventMessage&) { calls.push_back("download"); });
+        [&](const EventMessage&) { calls.push_back("download"); });
     _group.AddListener<UserEventDefine::UserTryDownloadWebFiles>(
-        [&](const IEventMessage&) { calls.push_back("retry download"); });
+        [&](const EventMessage&) { calls.push_back("retry download"); });
     _group.AddListener<UserEventDefine::UserTryUpdatePackageVersion>(
-        [&](const IEventMessage&) { calls.push_back("version"); });
+        [&](const EventMessage&) { calls.push_back("version"); });
     _group.AddListener<UserEventDefine::UserTryUpdatePatchManifest>(
-        [&](const IEventMessage&) { calls.push_back("manifest"); });
+        [&](const EventMessage&) { calls.push_back("manifest"); });
 
     UserEventDefine::UserTryGetRemoteVersion::SendEventMessage();  // nobody listens
     EXPECT_TRUE(calls.empty());
@@ -129,9 +129,9 @@ TEST_F(EventDefineTest, EachEventReachesOnlyItsOwnListenersInsideTheCall) {
 TEST_F(EventDefineTest, LaterListenerRunsFirst) {
     std::vector<std::string> calls;
     _group.AddListener<PatchEventDefine::FoundUpdateFiles>(
-        [&](const IEventMessage&) { calls.push_back("window"); });
+        [&](const EventMessage&) { calls.push_back("window"); });
     _group.AddListener<PatchEventDefine::FoundUpdateFiles>(
-        [&](const IEventMessage&) { calls.push_back("relay"); });
+        [&](const EventMessage&) { calls.push_back("relay"); });
     PatchEventDefine::FoundUpdateFiles::SendEventMessage(1, 10);
     EXPECT_EQ(calls, (std::vector<std::string>{"relay", "window"}));
 }

@@ -173,7 +173,7 @@ TEST_F(PatchWindowTest, ConfirmingTheDownloadWritesTheConsoleLineBeforeSendingTh
     bool lineBeforeEvent = false;
     platform::events::EventGroup group;
     group.AddListener<UserEventDefine::UserBeginDownloadWebFiles>(
-        [&](const platform::events::IEventMessage&) { lineBeforeEvent = console.Contains("热更新按钮点击事件开始"); });
+        [&](const platform::events::EventMessage&) { lineBeforeEvent = console.Contains("热更新按钮点击事件开始"); });
 
     PatchEventDefine::FoundUpdateFiles::SendEventMessage(2, 3 * MiB);
     ASSERT_TRUE(platform::ui::PressTopBox(PatchWindow::UiLayout()));
@@ -188,7 +188,7 @@ TEST_F(PatchWindowTest, AnActionThatShowsABoxWhileItsBoxIsShownGetsAFreshBox) {
     auto* window = OpenWindow();
     platform::events::EventGroup group;
     group.AddListener<UserEventDefine::UserTryUpdatePatchManifest>(
-        [](const platform::events::IEventMessage&) { PatchEventDefine::PatchManifestUpdateFailed::SendEventMessage(); });
+        [](const platform::events::EventMessage&) { PatchEventDefine::PatchManifestUpdateFailed::SendEventMessage(); });
 
     PatchEventDefine::PatchManifestUpdateFailed::SendEventMessage();
     auto pressed = ShownBoxes().at(0).object;

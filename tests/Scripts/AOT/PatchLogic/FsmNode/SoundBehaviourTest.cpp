@@ -26,7 +26,7 @@ using platform::assets::EOperationStatus;
 using platform::engine::LogLevel;
 using ::testing::IsEmpty;
 
-struct Remote final : platform::assets::IRemoteServices {
+struct Remote final : platform::assets::RemoteAddressService {
     explicit Remote(std::string base) : base(std::move(base)) {}
     std::string GetRemoteMainURL(const std::string& fileName) override { return base + "/" + fileName; }
     std::string GetRemoteFallbackURL(const std::string& fileName) override { return base + "/" + fileName; }
@@ -35,15 +35,15 @@ struct Remote final : platform::assets::IRemoteServices {
 
 // Encrypted bundles through the launcher's scrambled-bundle stream, as the initialisation
 // node's service reads them.
-struct StreamDecryption final : platform::assets::IDecryptionServices {
+struct StreamDecryption final : platform::assets::BundleLoadingService {
     platform::bundle::BundleLoadResult LoadAssetBundle(const platform::assets::DecryptFileInfo& info,
-                                                       std::shared_ptr<platform::bundle::IReadStream>& managed) override {
+                                                       std::shared_ptr<platform::bundle::ReadStream>& managed) override {
         auto stream = BundleReadStream::Open(info.FileLoadPath);
         managed = stream;
         return platform::bundle::Bundle::LoadFromStream(stream, info.ConentCRC, 1024);
     }
     std::shared_ptr<platform::bundle::BundleLoadRequest> LoadAssetBundleAsync(
-        const platform::assets::DecryptFileInfo& info, std::shared_ptr<platform::bundle::IReadStream>& managed) override {
+        const platform::assets::DecryptFileInfo& info, std::shared_ptr<platform::bundle::ReadStream>& managed) override {
         auto stream = BundleReadStream::Open(info.FileLoadPath);
         managed = stream;
         return platform::bundle::BundleLoadRequest::Start(stream, info.ConentCRC, 1024);

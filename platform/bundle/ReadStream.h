@@ -9,9 +9,9 @@ namespace platform::bundle {
 
 enum class SeekOrigin { Begin, Current, End };
 
-class IReadStream {
+class ReadStream {
 public:
-    virtual ~IReadStream() = default;
+    virtual ~ReadStream() = default;
     virtual bool CanRead() const = 0;
     virtual bool CanSeek() const = 0;
     // Up to `count` bytes into `array` from index `offset`; the number delivered, 0 at the end.

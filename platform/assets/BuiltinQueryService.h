@@ -6,9 +6,9 @@
 
 namespace platform::assets {
 
-class IBuildinQueryServices {
+class BuiltinQueryService {
 public:
-    virtual ~IBuildinQueryServices() = default;
+    virtual ~BuiltinQueryService() = default;
     virtual bool Query(const std::string& packageName, const std::string& fileName,
                        const std::string& fileCRC) = 0;
 };
