@@ -18,7 +18,7 @@
 #include "platform/assets/InitializeParameters.h"
 #include "platform/assets/Services.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/Player.h"
 #include "platform/services/Context.h"
 #include "tests/support/LauncherRun.h"
@@ -119,7 +119,7 @@ void BM_CachedDownloaderDecision(benchmark::State& state) {
     Application::persistentDataPath = (launcher.dir / "persistent").string();
     Application::streamingAssetsPath = (launcher.dir / "builtin").string();
     Application::dataPath = (launcher.dir / "data").string();
-    platform::engine::ConsoleCapture quiet;
+    platform::console::ConsoleCapture quiet;
     double total = 0;
     for (auto _ : state) {
         platform::services::Context services({.services = {.assets = true}});

@@ -22,7 +22,7 @@
 #include "platform/assets/FileNames.h"
 #include "platform/assets/PackageManifest.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/Player.h"
 #include "platform/fs/Files.h"
 #include "platform/services/Context.h"
@@ -127,7 +127,7 @@ void BM_Downloader(benchmark::State& state) {
     Application::persistentDataPath = (dir / "persistent").string();
     Application::streamingAssetsPath = (dir / "streaming").string();
     Application::dataPath = (dir / "data").string();
-    platform::engine::ConsoleCapture quiet;
+    platform::console::ConsoleCapture quiet;
 
     double managerTotal = 0, curlTotal = 0, lagTotal = 0;
     std::vector<double> ratios;

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <typeinfo>
 
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/errors/Exceptions.h"
 
 namespace fuzz {
@@ -28,7 +28,7 @@ inline void Check(bool holds, std::string_view what) {
 // Millions of inputs each log a warning or two: keep them off standard error.
 inline void QuietConsole() {
     static const bool quiet = [] {
-        platform::engine::Console::SetSink([](platform::engine::LogLevel, std::string_view) {});
+        platform::console::Console::SetSink([](platform::console::LogLevel, std::string_view) {});
         return true;
     }();
     (void)quiet;

@@ -15,7 +15,7 @@
 #include "platform/assets/AssetManager.h"
 #include "platform/debugconsole/DebugConsole.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Resources.h"
@@ -127,7 +127,7 @@ platform::engine::Routine Boot::GetPackageRemoteVersion(bool isNotSkipMod) {
     for (auto error : {AOT::Utils::RefuseControlCharacters("hostServerIP", hostServerIP),
                        AOT::Utils::RefuseControlCharacters("appVersion", appVersion)}) {
         if (!error) continue;
-        platform::engine::Console::LogError(*error);
+        platform::console::Console::LogError(*error);
         co_return;
     }
     const std::string url = hostServerIP.value_or("") + "/" + cdnRootPath.value_or("") + "/" +
@@ -169,7 +169,7 @@ platform::engine::Routine Boot::BeginLoadMod(PatchModeBasenInfo modInfo) {
 
     auto window = platform::engine::Resources::LoadTemplate("PatchWindow");
     if (!window) {
-        platform::engine::Console::LogError("The built-in resource \"PatchWindow\" cannot be loaded; the load stops");
+        platform::console::Console::LogError("The built-in resource \"PatchWindow\" cannot be loaded; the load stops");
         co_return;
     }
     platform::engine::Instantiate(window);

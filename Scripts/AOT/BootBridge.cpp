@@ -11,7 +11,7 @@
 #include "Scripts/AOT/bean/DownLoadBean.h"
 #include "Scripts/AOT/bean/PatchNativeToUnityData.h"
 #include "platform/bridge/Bridge.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 
 using AOT::bean::AppVersionModeBean;
 using AOT::bean::DownLoadBean;
@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kHostMethod = "unity_call_native";
 
-void Drop(const std::string& why) { platform::engine::Console::LogError("NativeMessage: dropped a message: " + why); }
+void Drop(const std::string& why) { platform::console::Console::LogError("NativeMessage: dropped a message: " + why); }
 
 // The record that `json` holds; nullopt, with the message dropped, when it holds none or is
 // not a JSON object.

@@ -21,7 +21,7 @@
 #include "platform/bridge/SceneDispatcher.h"
 #include "platform/cli/CommandLine.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/Resources.h"
 #include "platform/errors/Exceptions.h"
@@ -29,12 +29,15 @@
 #include "platform/text/OneLine.h"
 #include "platform/ui/Presenter.h"
 
+using platform::console::Console;
+using platform::console::LogLevel;
+
 namespace {
 
 namespace fs = std::filesystem;
 using platform::engine::Application;
-using platform::engine::Console;
-using platform::engine::LogLevel;
+using platform::console::Console;
+using platform::console::LogLevel;
 using platform::engine::Player;
 
 using platform::cli::CommandLine;
@@ -43,7 +46,7 @@ using platform::cli::CommandLine;
 // written as \n and \r so that an entry never spans lines.
 void WriteEntry(LogLevel level, std::string_view message) {
     std::string line = "[";
-    line += platform::engine::LogLevelName(level);
+    line += platform::console::LogLevelName(level);
     line += "] ";
     line += platform::text::OneLine(message);
     line += '\n';

@@ -7,7 +7,7 @@
 #include "platform/assets/FrameLoop.h"
 #include "platform/assets/OperationSystem.h"
 #include "platform/assets/Package.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/errors/Exceptions.h"
 
 namespace platform::assets {
@@ -33,13 +33,13 @@ void RequireInitialized() {
 void AssetManager::Initialize() {
     auto& s = S();
     if (s.initialized) {
-        engine::Console::LogWarning("The asset-package manager is initialised already");
+        console::Console::LogWarning("The asset-package manager is initialised already");
         return;
     }
     s.initialized = true;
     OperationSystem::SetMaxTimeSlice(std::numeric_limits<std::int64_t>::max());
     InstallIntoFrameLoop();
-    engine::Console::Log("The asset-package manager is initialised");
+    console::Console::Log("The asset-package manager is initialised");
 }
 
 void AssetManager::Destroy() {

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 
 namespace platform::assets {
 
@@ -40,7 +40,7 @@ CachedState CacheVerifier::Judge(const std::string& package, const stdfs::path& 
     _sound.erase(file.FileName);
     std::error_code ec;
     stdfs::remove(path, ec);
-    engine::Console::LogWarning("Package \"" + package + "\": the cached file " + file.FileName + " is damaged (" +
+    console::Console::LogWarning("Package \"" + package + "\": the cached file " + file.FileName + " is damaged (" +
                                 damage + "): " + (ec ? "cannot remove it: " + ec.message() : "removed") +
                                 ", it is fetched again");
     return CachedState::Damaged;

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "platform/assets/OperationSystem.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/Player.h"
 
 namespace platform::assets {
@@ -18,7 +18,7 @@ void Call(const F& callback, const char* what, Args&&... args) {
     try {
         callback(std::forward<Args>(args)...);
     } catch (const std::exception& error) {
-        engine::Console::LogError(std::string("The downloader's ") + what + " callback failed: " + error.what());
+        console::Console::LogError(std::string("The downloader's ") + what + " callback failed: " + error.what());
     }
 }
 

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "platform/assets/FileNames.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/IOException.h"
@@ -105,7 +105,7 @@ void InitializeOperation::Run() {
             c.manifestFromCache = c.manifest != nullptr;
             std::error_code ec;
             if (!c.manifest && stdfs::exists(c.cache.root / VersionFileName(c.name), ec))
-                engine::Console::LogWarning("Package \"" + c.name + "\": the cached manifest is not used: " + error);
+                console::Console::LogWarning("Package \"" + c.name + "\": the cached manifest is not used: " + error);
             if (!c.manifest && c.mode == EPlayMode::HostPlayMode) c.manifest = ReadBuiltinManifest(c.name, error);
             return;
         }

@@ -2,7 +2,7 @@
 
 #include "platform/assets/Crc32.h"
 #include "platform/bundle/FileReadStream.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/fs/Files.h"
@@ -11,7 +11,7 @@ namespace platform::assets {
 
 std::optional<std::vector<std::uint8_t>> RawFileHandleImpl::GetRawFileData() const {
     if (_status != EOperationStatus::Succeeded) {
-        engine::Console::LogError("The raw file \"" + _location + "\" is not loaded" + (_error.empty() ? "" : ": " + _error));
+        console::Console::LogError("The raw file \"" + _location + "\" is not loaded" + (_error.empty() ? "" : ": " + _error));
         return std::nullopt;
     }
     return _data;
@@ -34,7 +34,7 @@ void AssetHandleImpl::AddCompleted(CompletedAction action) {
 
 engine::GameObject* AssetHandleImpl::InstantiateSync(engine::GameObject* parent) const {
     if (!_template) {
-        engine::Console::LogError("The asset \"" + _location + "\" is not loaded" + (_error.empty() ? "" : ": " + _error));
+        console::Console::LogError("The asset \"" + _location + "\" is not loaded" + (_error.empty() ? "" : ": " + _error));
         return nullptr;
     }
     return engine::Instantiate(*_template, parent);
@@ -72,7 +72,7 @@ void LoadOperation::End(bool succeeded, std::string error) {
             try {
                 action(*_asset);
             } catch (const std::exception& e) {
-                engine::Console::LogError(std::string("An asset handle's completion action failed: ") + e.what());
+                console::Console::LogError(std::string("An asset handle's completion action failed: ") + e.what());
             }
         }
     }

@@ -4,7 +4,7 @@
 #include <exception>
 #include <limits>
 
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 
 namespace platform::assets {
 namespace {
@@ -51,7 +51,7 @@ void OperationSystem::Finish(AsyncOperationBase& operation) {
         try {
             action(operation);
         } catch (const std::exception& error) {
-            engine::Console::LogError(std::string("An operation's completion action failed: ") + error.what());
+            console::Console::LogError(std::string("An operation's completion action failed: ") + error.what());
         }
     }
 }
@@ -78,7 +78,7 @@ void OperationSystem::Update() {
             try {
                 operation->InternalOnUpdate();
             } catch (const std::exception& error) {
-                engine::Console::LogError(std::string("An operation failed in its update: ") + error.what());
+                console::Console::LogError(std::string("An operation failed in its update: ") + error.what());
                 Fail(*operation, error.what());
             }
         }
@@ -104,7 +104,7 @@ void OperationSystem::AbortAll() {
             try {
                 operation->InternalOnAbort();
             } catch (const std::exception& error) {
-                engine::Console::LogError(std::string("An operation failed in its abort: ") + error.what());
+                console::Console::LogError(std::string("An operation failed in its abort: ") + error.what());
             }
             if (operation->_status == EOperationStatus::Processing || operation->_status == EOperationStatus::None)
                 Fail(*operation, "The operation was aborted");

@@ -8,7 +8,7 @@
 #include "platform/assets/ResourceImporter.h"
 #include "platform/assets/UpdateManifestOperation.h"
 #include "platform/assets/FileNames.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/errors/Exceptions.h"
 
 namespace platform::assets {
@@ -27,7 +27,7 @@ void ForgetCachedManifestOnFailure(DownloaderOperation& downloader, const std::s
         if (!c || c->destroyed || operation.Status() != EOperationStatus::Failed) return;
         std::error_code ec;
         if (!std::filesystem::remove(c->cache.Manifests() / ManifestFileName(c->name, version), ec) || ec) return;
-        engine::Console::LogWarning("Package \"" + c->name + "\": the download failed with the cached manifest of version \"" +
+        console::Console::LogWarning("Package \"" + c->name + "\": the download failed with the cached manifest of version \"" +
                                     version + "\": it is dropped and fetched again at the next manifest update");
     });
 }

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "platform/assets/Crc32.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/http/TransferDriver.h"
 
 namespace platform::assets {
@@ -22,14 +22,14 @@ std::shared_ptr<ResourceImporter> ResourceImporter::Create(std::shared_ptr<Packa
     std::set<std::string> taken;
     for (const auto& url : fileUrls) {
         if (!url.starts_with(kScheme) || url.size() == kScheme.size()) {
-            engine::Console::LogWarning("Import skips \"" + url + "\": not a file:/// address");
+            console::Console::LogWarning("Import skips \"" + url + "\": not a file:/// address");
             continue;
         }
         stdfs::path path(url.substr(kScheme.size()));
         std::string name = path.filename().string();
         const ManifestFile* file = context->manifest ? context->manifest->FindFile(name) : nullptr;
         if (!file) {
-            engine::Console::Log("Import skips \"" + url + "\": package \"" + context->name + "\" does not list it");
+            console::Console::Log("Import skips \"" + url + "\": package \"" + context->name + "\" does not list it");
             continue;
         }
         if (context->IsCached(*file) || !taken.insert(name).second) continue;

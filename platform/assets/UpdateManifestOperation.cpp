@@ -2,7 +2,7 @@
 
 #include "platform/assets/FileNames.h"
 #include "platform/assets/InitializeOperation.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/fs/Files.h"
 
@@ -85,7 +85,7 @@ bool UpdateManifestOperation::FromCache() {
         }
         // Damaged on disk: a fresh copy replaces it.
         stdfs::remove(c.cache.Manifests() / name, ec);
-        engine::Console::LogWarning("Package \"" + c.name + "\": the cached manifest is damaged and removed, it is fetched again: " +
+        console::Console::LogWarning("Package \"" + c.name + "\": the cached manifest is damaged and removed, it is fetched again: " +
                                     error);
     }
     if (c.mode == EPlayMode::HostPlayMode && stdfs::is_regular_file(BuiltinFolder(c.name) / name, ec)) {

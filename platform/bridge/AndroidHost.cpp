@@ -2,11 +2,13 @@
 
 #include <exception>
 
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
+
+using platform::console::Console;
 
 namespace platform::bridge {
 
-using platform::engine::Console;
+using platform::console::Console;
 
 
 AndroidHost::AndroidHost() : _slot(std::make_shared<DispatchSlot>()) {}

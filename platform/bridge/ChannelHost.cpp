@@ -13,12 +13,14 @@
 
 #include "platform/bridge/ChannelMessages.h"
 #include "platform/bridge/HostCallException.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/errors/Exceptions.h"
+
+using platform::console::Console;
 
 namespace platform::bridge {
 
-using platform::engine::Console;
+using platform::console::Console;
 
 // Writes whole lines; the first failed write closes the outbound side for good.
 class ChannelHost::Writer {

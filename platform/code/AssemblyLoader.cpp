@@ -10,7 +10,7 @@
 #include <exception>
 
 #include "platform/code/ComponentRegistrar.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/errors/Exceptions.h"
 
 namespace platform::code {
@@ -97,7 +97,7 @@ LoadedAssembly AssemblyLoader::Load(std::string_view bytes, std::string_view nam
 
     for (auto& image : TheImages()) {
         if (image.bytes == bytes) {
-            engine::Console::LogWarning(name + " is loaded already (as " + image.name +
+            console::Console::LogWarning(name + " is loaded already (as " + image.name +
                                         "); its component types stay registered once");
             return {name, image.componentTypes, true};
         }

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "platform/engine/ComponentRegistry.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/RoutineRunner.h"
 #include "platform/engine/SceneLoop.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/TypeName.h"
 #include "platform/errors/Exceptions.h"
+
+using platform::console::Console;
 
 namespace platform::engine {
 std::string Component::TypeName() const {

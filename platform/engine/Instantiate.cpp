@@ -1,9 +1,11 @@
 #include "platform/engine/Instantiate.h"
 
 #include "platform/engine/ComponentRegistry.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/SceneLoop.h"
 #include "platform/errors/Exceptions.h"
+
+using platform::console::Console;
 
 namespace platform::engine {
 

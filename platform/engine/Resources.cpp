@@ -1,11 +1,13 @@
 #include "platform/engine/Resources.h"
 
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/Template.h"
 #include "platform/errors/Exceptions.h"
 
 #include <fstream>
 #include <sstream>
+
+using platform::console::Console;
 
 namespace platform::engine {
 namespace {

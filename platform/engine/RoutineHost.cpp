@@ -1,6 +1,6 @@
 #include "platform/engine/RoutineHost.h"
 
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/GameObject.h"
 #include "platform/errors/Exceptions.h"
 

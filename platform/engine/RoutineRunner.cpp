@@ -6,7 +6,7 @@
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/SceneLoop.h"
 

@@ -2,10 +2,12 @@
 
 #include <string>
 
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RoutineRunner.h"
 #include "platform/errors/Exceptions.h"
+
+using platform::console::Console;
 
 namespace platform::engine {
 namespace {

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/json/ObjectReader.h"
+
+using platform::console::Console;
 
 namespace platform::engine {
 namespace {

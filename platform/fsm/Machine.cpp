@@ -1,10 +1,12 @@
 #include "platform/fsm/Machine.h"
 
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
+
+using platform::console::Console;
 
 namespace platform::fsm {
 
-using platform::engine::Console;
+using platform::console::Console;
 
 void Machine::AddNode(std::unique_ptr<Node> node) {
     if (!node) throw platform::ArgumentException("AddNode was given no node.");

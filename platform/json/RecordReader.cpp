@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/json/ObjectReader.h"
 
@@ -131,7 +131,7 @@ RecordValue ParsedRecord::Root() const {
 namespace detail {
 
 void WarnMismatch(std::string_view member, std::string_view expected, const RecordValue& found) {
-    platform::engine::Console::LogWarning(IgnoredMember(member, expected, found));
+    platform::console::Console::LogWarning(IgnoredMember(member, expected, found));
 }
 
 namespace {

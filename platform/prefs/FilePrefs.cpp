@@ -10,13 +10,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/json/ObjectReader.h"
 #include "platform/text/Unicode.h"
 
+using platform::console::Console;
+
 namespace platform::prefs {
 
-using platform::engine::Console;
+using platform::console::Console;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/Player.h"
 #include "platform/ui/LineInput.h"
 #include "platform/ui/LinesPresenter.h"
@@ -53,7 +53,7 @@ void Presenter::ReadPresses(int fd) {
     _input = std::make_unique<LineInput>(fd, [alive, layout](std::string) {
         engine::Player::Post([alive, layout] {
             if (alive.expired()) return;
-            if (!PressTopBox(layout)) engine::Console::LogWarning("No message box is shown: the input presses nothing");
+            if (!PressTopBox(layout)) console::Console::LogWarning("No message box is shown: the input presses nothing");
         });
     });
 }

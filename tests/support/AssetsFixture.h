@@ -22,7 +22,7 @@
 #include "platform/bundle/MemoryReadStream.h"
 #include "platform/bundle/Scramble.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/FakeClock.h"
 #include "platform/engine/Player.h"
 #include "platform/fs/Files.h"
@@ -143,7 +143,7 @@ protected:
 
     testsupport::TempDir _dir{"aot-assets"};
     std::shared_ptr<platform::engine::FakeClock> _fakeClock = std::make_shared<platform::engine::FakeClock>();
-    platform::engine::ConsoleCapture _console;
+    platform::console::ConsoleCapture _console;
     std::optional<platform::services::Context> context;
 };
 

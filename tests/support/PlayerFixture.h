@@ -8,10 +8,12 @@
 #include <optional>
 
 #include "platform/engine/Application.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/FakeClock.h"
 #include "platform/engine/Player.h"
 #include "platform/services/Context.h"
+
+using platform::console::ConsoleCapture;
 
 namespace platform::engine::testing {
 

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "platform/engine/ComponentRegistry.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Template.h"
+
+using platform::console::Console;
 
 namespace platform::engine::testing {
 

@@ -7,7 +7,7 @@
 #include "Scripts/AOT/EventDefine/PatchEventDefine.h"
 #include "Scripts/AOT/EventDefine/UserEventDefine.h"
 #include "platform/engine/ComponentRegistry.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/TypeName.h"
@@ -15,7 +15,9 @@
 #include "platform/text/FixedPoint.h"
 #include "platform/ui/Components.h"
 
-using platform::engine::Console;
+using platform::console::Console;
+
+using platform::console::Console;
 using platform::engine::GameObject;
 using platform::events::EventMessage;
 using platform::ui::Button;

@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/Resources.h"
 #include "platform/errors/Exceptions.h"
 
-using platform::engine::Console;
+using platform::console::Console;
+
+using platform::console::Console;
 
 std::unordered_map<std::string, StreamingAssetsHelper::PackageQuery>& StreamingAssetsHelper::_packages() {
     static std::unordered_map<std::string, PackageQuery> packages = [] {

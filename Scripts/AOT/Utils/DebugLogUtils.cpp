@@ -11,15 +11,15 @@ bool& DebugLogUtils::isDebugMode() {
 }
 
 void DebugLogUtils::Log(std::string_view message) {
-    if (isDebugMode()) platform::engine::Console::Log(message);
+    if (isDebugMode()) platform::console::Console::Log(message);
 }
 
 void DebugLogUtils::LogWarning(std::string_view message) {
-    if (isDebugMode()) platform::engine::Console::LogWarning(message);
+    if (isDebugMode()) platform::console::Console::LogWarning(message);
 }
 
 void DebugLogUtils::LogError(std::string_view message) {
-    if (isDebugMode()) platform::engine::Console::LogError(message);
+    if (isDebugMode()) platform::console::Console::LogError(message);
 }
 
 }  // namespace AOT::Utils

@@ -10,7 +10,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 
 namespace AOT::Utils {
 
@@ -30,15 +30,15 @@ public:
     // Object forms: the object's text, as fmt or an output stream writes it.
     template <LogObject T>
     static void Log(const T& message) {
-        if (isDebugMode()) platform::engine::Console::Log(ToText(message));
+        if (isDebugMode()) platform::console::Console::Log(ToText(message));
     }
     template <LogObject T>
     static void LogWarning(const T& message) {
-        if (isDebugMode()) platform::engine::Console::LogWarning(ToText(message));
+        if (isDebugMode()) platform::console::Console::LogWarning(ToText(message));
     }
     template <LogObject T>
     static void LogError(const T& message) {
-        if (isDebugMode()) platform::engine::Console::LogError(ToText(message));
+        if (isDebugMode()) platform::console::Console::LogError(ToText(message));
     }
 
 private:

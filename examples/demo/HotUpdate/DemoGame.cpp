@@ -10,7 +10,7 @@
 #include "platform/code/ComponentRegistrar.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/Template.h"
 
 namespace demo {
@@ -19,7 +19,7 @@ class DemoGame final : public platform::engine::Component {
 public:
     DemoGame() {
         RegisterMessage("AotToHotUpdate", [this](const std::string& text) {
-            platform::engine::Console::Log("AotToHotUpdate " + text);
+            platform::console::Console::Log("AotToHotUpdate " + text);
             // A real game would start here; the demo shows the hand-over arrived and stops.
             _handedOver = true;
             if (_framesBeforeQuit == 0) platform::engine::Application::Quit();
@@ -35,7 +35,7 @@ public:
     void Update() override {
         if (!_handedOver || _framesBeforeQuit <= 0) return;
         if (++_frames == _framesBeforeQuit) {
-            platform::engine::Console::Log("DemoGame quits after " + std::to_string(_frames) + " frames");
+            platform::console::Console::Log("DemoGame quits after " + std::to_string(_frames) + " frames");
             platform::engine::Application::Quit();
         }
     }

@@ -156,7 +156,7 @@ TEST_F(HostRoadTest, FailedFetchWithNothingStoredStopsTheRun) {
     EXPECT_EQ(WindowCount(), 0u);
     EXPECT_FALSE(prefs->HasKey(kPrefKey));
     // The error line goes through the closed gated log.
-    EXPECT_TRUE(console.Messages(platform::engine::LogLevel::Error).empty());
+    EXPECT_TRUE(console.Messages(platform::console::LogLevel::Error).empty());
 }
 
 TEST_F(HostRoadTest, EmptyRemoteVersionAnswerLeavesTheRunWaiting) {

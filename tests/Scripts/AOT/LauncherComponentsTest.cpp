@@ -5,12 +5,14 @@
 #include "Scripts/AOT/CppPlugin.h"
 #include "Scripts/AOT/NativeHelper.h"
 #include "platform/engine/ComponentRegistry.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/Context.h"
+
+using platform::console::ConsoleCapture;
 
 using namespace platform::engine;
 

@@ -7,7 +7,7 @@
 namespace boottest {
 namespace {
 
-using platform::engine::LogLevel;
+using platform::console::LogLevel;
 
 // Boot in web mode: created and started, it asks nothing and runs nothing, so every change
 // seen afterwards comes from the message under test.

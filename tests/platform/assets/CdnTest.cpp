@@ -513,7 +513,7 @@ TEST_P(DamagedCacheTest, ALoadNeverUsesADamagedFileAndTheDownloaderFetchesItAgai
     EXPECT_EQ(first->Status(), EOperationStatus::Failed);
     EXPECT_NE(first->LastError().find("was damaged and is removed"), std::string::npos) << first->LastError();
     EXPECT_FALSE(fs::exists(CacheFiles("DefaultPackage") / damaged));
-    auto warnings = _console.Messages(platform::engine::LogLevel::Warning);
+    auto warnings = _console.Messages(platform::console::LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find(damaged + " is damaged (CRC32 "), std::string::npos) << warnings[0];
 

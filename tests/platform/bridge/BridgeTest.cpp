@@ -8,13 +8,16 @@
 
 #include "platform/bridge/MemoryHost.h"
 #include "platform/bridge/NoHost.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
+
+using platform::console::ConsoleCapture;
+using platform::console::LogLevel;
 
 namespace {
 
 using namespace platform::bridge;
-using platform::engine::ConsoleCapture;
-using platform::engine::LogLevel;
+using platform::console::ConsoleCapture;
+using platform::console::LogLevel;
 
 TEST(Bridge, WithoutAHostEveryCallFailsAtTheAndroidClass) {
     ScopedHost none(nullptr);

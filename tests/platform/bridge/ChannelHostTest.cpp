@@ -15,14 +15,17 @@
 
 #include "platform/bridge/Bridge.h"
 #include "platform/bridge/ChannelMessages.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/errors/Exceptions.h"
+
+using platform::console::ConsoleCapture;
+using platform::console::LogLevel;
 
 namespace {
 
 using namespace platform::bridge;
-using platform::engine::ConsoleCapture;
-using platform::engine::LogLevel;
+using platform::console::ConsoleCapture;
+using platform::console::LogLevel;
 
 // Stands in for the player's main thread: calls posted from the reader wait here until the
 // test runs them.

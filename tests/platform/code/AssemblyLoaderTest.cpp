@@ -19,7 +19,7 @@ namespace {
 
 using engine::Application;
 using engine::ComponentRegistry;
-using engine::LogLevel;
+using console::LogLevel;
 using engine::Player;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;

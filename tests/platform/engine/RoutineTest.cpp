@@ -10,6 +10,8 @@
 #include "platform/engine/RoutineRunner.h"
 #include "tests/support/PlayerFixture.h"
 
+using platform::console::LogLevel;
+
 namespace platform::engine {
 namespace {
 

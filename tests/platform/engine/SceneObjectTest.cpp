@@ -8,6 +8,8 @@
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/TestComponents.h"
 
+using platform::console::LogLevel;
+
 namespace platform::engine {
 namespace {
 

@@ -9,6 +9,8 @@
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/TestComponents.h"
 
+using platform::console::LogLevel;
+
 namespace platform::engine {
 namespace {
 

@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/fsm/Machine.h"
 
-using platform::engine::ConsoleCapture;
-using platform::engine::LogLevel;
+using platform::console::ConsoleCapture;
+using platform::console::LogLevel;
+
+using platform::console::ConsoleCapture;
+using platform::console::LogLevel;
 using platform::fsm::Machine;
 using ::testing::ElementsAre;
 

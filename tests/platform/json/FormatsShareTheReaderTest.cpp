@@ -11,16 +11,19 @@
 #include "platform/assets/BuiltinFileManifest.h"
 #include "platform/assets/PackageManifest.h"
 #include "platform/bridge/ChannelMessages.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/Template.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/prefs/FilePrefs.h"
 #include "tests/support/TempDir.h"
 
+using platform::console::ConsoleCapture;
+using platform::console::LogLevel;
+
 namespace {
 
-using platform::engine::ConsoleCapture;
-using platform::engine::LogLevel;
+using platform::console::ConsoleCapture;
+using platform::console::LogLevel;
 
 struct Format {
     const char* name;

@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/json/Record.h"
 
-using platform::engine::ConsoleCapture;
-using platform::engine::LogLevel;
+using platform::console::ConsoleCapture;
+using platform::console::LogLevel;
+
+using platform::console::ConsoleCapture;
+using platform::console::LogLevel;
 
 namespace {
 

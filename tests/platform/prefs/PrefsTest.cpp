@@ -7,16 +7,19 @@
 #include <sstream>
 
 #include "platform/engine/Application.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/prefs/FilePrefs.h"
 #include "platform/prefs/MemoryPrefs.h"
 #include "platform/prefs/PlayerPrefs.h"
 
+using platform::console::ConsoleCapture;
+using platform::console::LogLevel;
+
 namespace platform::prefs {
 namespace {
 
-using platform::engine::ConsoleCapture;
-using platform::engine::LogLevel;
+using platform::console::ConsoleCapture;
+using platform::console::LogLevel;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 

@@ -7,7 +7,7 @@
 #include "platform/assets/AssetManager.h"
 #include "platform/bridge/Bridge.h"
 #include "platform/bridge/MemoryHost.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/FakeClock.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Player.h"
@@ -43,7 +43,7 @@ bool AnyServiceUp() {
 
 class ContextTest : public ::testing::Test {
 protected:
-    platform::engine::ConsoleCapture console;
+    platform::console::ConsoleCapture console;
 };
 
 TEST_F(ContextTest, InstallsTheFakesAndPutsEverythingBackWhenItEnds) {

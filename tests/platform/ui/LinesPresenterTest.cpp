@@ -3,16 +3,18 @@
 
 #include <csignal>
 
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/ui/LinesPresenter.h"
 #include "platform/ui/Presenter.h"
 #include "tests/support/Pipe.h"
 #include "tests/support/UiFixture.h"
 
+using platform::console::LogLevel;
+
 namespace uitest {
 namespace {
 
-using platform::engine::LogLevel;
+using platform::console::LogLevel;
 using platform::ui::Presenter;
 using platform::ui::PresenterMode;
 using platform::ui::Slider;

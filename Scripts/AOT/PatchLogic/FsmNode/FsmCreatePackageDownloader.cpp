@@ -11,7 +11,7 @@
 #include "Scripts/AOT/bean/patchUnitySnoLogMessage.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/assets/DownloaderOperation.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 
 using AOT::bean::patchUnitySnoLogMessage;
 
@@ -43,10 +43,10 @@ platform::engine::Routine FsmCreatePackageDownloader::CreateDownloader() {
         patchUnitySnoLogMessage::Step_FsmCreateDownloader_Success);
 
     if (totalDownloadCount == 0) {
-        platform::engine::Console::Log("Not found any download files !");
+        platform::console::Console::Log("Not found any download files !");
         _machine->ChangeState<FsmDownloadPackageOver>();
     } else {
-        platform::engine::Console::Log(fmt::format("Found total {0} files that need download ！", totalDownloadCount));
+        platform::console::Console::Log(fmt::format("Found total {0} files that need download ！", totalDownloadCount));
         PatchEventDefine::FoundUpdateFiles::SendEventMessage(totalDownloadCount, totalDownloadBytes);
     }
 }

@@ -9,7 +9,7 @@
 #include "Scripts/AOT/PatchLogic/PatchBlackboard.h"
 #include "Scripts/AOT/bean/patchUnitySnoLogMessage.h"
 #include "platform/assets/DownloaderOperation.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 
 using AOT::bean::patchUnitySnoLogMessage;
 using platform::assets::DownloaderOperation;
@@ -26,7 +26,7 @@ platform::engine::Routine FsmDownloadPackageFiles::BeginDownload() {
         _machine->GetBlackboardValueAs<std::shared_ptr<DownloaderOperation>>(PatchBlackboard::Downloader).value_or(nullptr);
     if (!downloader) {
         // A confirmation out of turn, before any downloader was created in this run.
-        platform::engine::Console::LogWarning("No downloader has been created yet: nothing to download");
+        platform::console::Console::LogWarning("No downloader has been created yet: nothing to download");
         co_return;
     }
 
@@ -44,7 +44,7 @@ platform::engine::Routine FsmDownloadPackageFiles::BeginDownload() {
     downloader->OnDownloadOverCallback = [](bool) {};
     downloader->OnStartDownloadFileCallback = [](const std::string&, std::int64_t) {};
     downloader->BeginDownload();
-    platform::engine::Console::Log("开始下载！！！");
+    platform::console::Console::Log("开始下载！！！");
 
     co_await downloader;
 

@@ -20,14 +20,16 @@
 #include "platform/bundle/Bundle.h"
 #include "platform/bundle/BundleLoadRequest.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/errors/Exceptions.h"
+
+using platform::console::Console;
 
 using AOT::bean::patchUnitySnoLogMessage;
 using platform::assets::AssetManager;
 using platform::assets::EOperationStatus;
 using platform::assets::EPlayMode;
-using platform::engine::Console;
+using platform::console::Console;
 
 class FsmInitializePackage::RemoteServices final : public platform::assets::RemoteAddressService {
 public:

@@ -18,15 +18,17 @@
 #include "platform/assets/AssetManager.h"
 #include "platform/code/AssemblyLoader.h"
 #include "platform/code/MetadataLoader.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/RoutineHost.h"
 #include "platform/engine/TypeName.h"
 
+using platform::console::Console;
+
 using AOT::bean::patchUnitySnoLogMessage;
 using platform::assets::AssetManager;
-using platform::engine::Console;
+using platform::console::Console;
 
 namespace {
 

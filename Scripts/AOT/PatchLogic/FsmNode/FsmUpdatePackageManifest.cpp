@@ -5,7 +5,7 @@
 #include "Scripts/AOT/PatchLogic/PatchBlackboard.h"
 #include "Scripts/AOT/Utils/InputCheck.h"
 #include "platform/assets/AssetManager.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 
 using platform::assets::EOperationStatus;
 
@@ -25,7 +25,7 @@ platform::engine::Routine FsmUpdatePackageManifest::UpdateManifest() {
     const auto packageName = PatchBlackboard::Text(*_machine, PatchBlackboard::PackageName).value_or("");
     const auto packageVersion = PatchBlackboard::Text(*_machine, PatchBlackboard::PackageVersion);
     if (auto error = AOT::Utils::RefuseControlCharacters("packageVersion", packageVersion)) {
-        platform::engine::Console::LogError(*error);
+        platform::console::Console::LogError(*error);
         PatchEventDefine::PatchManifestUpdateFailed::SendEventMessage();
         co_return;
     }
@@ -36,7 +36,7 @@ platform::engine::Routine FsmUpdatePackageManifest::UpdateManifest() {
     if (operation->Status() == EOperationStatus::Succeeded) {
         _machine->ChangeState<FsmResourceImporter>();
     } else {
-        platform::engine::Console::LogWarning(operation->Error());
+        platform::console::Console::LogWarning(operation->Error());
         PatchEventDefine::PatchManifestUpdateFailed::SendEventMessage();
     }
 }

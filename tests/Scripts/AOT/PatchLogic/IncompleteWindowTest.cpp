@@ -5,13 +5,15 @@
 
 #include <ostream>
 
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "tests/support/PatchWindowFixture.h"
+
+using platform::console::LogLevel;
 
 namespace patchwindowtest {
 namespace {
 
-using platform::engine::LogLevel;
+using platform::console::LogLevel;
 using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;

@@ -7,17 +7,19 @@
 #include <ostream>
 #include <string>
 
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "tests/support/PatchWindowFixture.h"
 
+using platform::console::LogLevel;
+
 namespace patchwindowtest {
 namespace {
 
-using platform::engine::LogLevel;
+using platform::console::LogLevel;
 using platform::engine::RectSize;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

@@ -5,12 +5,15 @@
 
 #include "Scripts/AOT/StreamingAssetsHelper/StreamingAssetsDefine.h"
 #include "Scripts/AOT/StreamingAssetsHelper/StreamingAssetsHelper.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/engine/Resources.h"
 #include "platform/fs/Files.h"
 
-using platform::engine::ConsoleCapture;
-using platform::engine::LogLevel;
+using platform::console::ConsoleCapture;
+using platform::console::LogLevel;
+
+using platform::console::ConsoleCapture;
+using platform::console::LogLevel;
 using platform::engine::Resources;
 
 namespace {

@@ -12,7 +12,7 @@
 #include "Scripts/AOT/bean/ResourceImporterBean.h"
 #include "Scripts/AOT/bean/patchUnitySnoLogMessage.h"
 #include "Scripts/AOT/bean/patchUntiyToNative.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 #include "platform/errors/Exceptions.h"
 
 using namespace AOT::bean;
@@ -99,7 +99,7 @@ TEST(BeanWrite, OtherRecordsInDeclarationOrder) {
 }
 
 TEST(BeanRead, EnvelopeFromHostIgnoresExtraMember) {
-    platform::engine::ConsoleCapture console;
+    platform::console::ConsoleCapture console;
     auto envelope = PatchNativeToUnityData::CreateFromJSON(
         R"({"Index":"-1","API":"app.api.remote.version","Result":"{\"appVersion\":\"1.2\",\"isRelease\":true}",)"
         R"("extra":"x"})");
@@ -125,12 +125,12 @@ TEST(BeanRead, EmptyObjectAndEmptyText) {
 }
 
 TEST(BeanRead, HostReplyWithStepAsTextKeepsZeroAndWarns) {
-    platform::engine::ConsoleCapture console;
+    platform::console::ConsoleCapture console;
     auto reply = DownLoadBean::CreateFromJSON(R"({"step":"3","msg":null})");
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->step, 0);
     EXPECT_FALSE(reply->msg.has_value());
-    EXPECT_EQ(console.Messages(platform::engine::LogLevel::Warning),
+    EXPECT_EQ(console.Messages(platform::console::LogLevel::Warning),
               std::vector<std::string>{R"(JSON member "step" ignored: expected an int32, found a string)"});
 }
 

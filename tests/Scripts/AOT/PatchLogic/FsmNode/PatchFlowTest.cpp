@@ -11,7 +11,7 @@
 namespace flowtest {
 namespace {
 
-using platform::engine::LogLevel;
+using platform::console::LogLevel;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

@@ -152,7 +152,7 @@ protected:
 
     std::string ErrorLines() const {
         std::string out;
-        for (const auto& line : console.Messages(platform::engine::LogLevel::Error)) out += line + "\n";
+        for (const auto& line : console.Messages(platform::console::LogLevel::Error)) out += line + "\n";
         return out;
     }
 

@@ -23,7 +23,7 @@ namespace {
 
 using platform::assets::AssetPackage;
 using platform::assets::EOperationStatus;
-using platform::engine::LogLevel;
+using platform::console::LogLevel;
 using ::testing::IsEmpty;
 
 struct Remote final : platform::assets::RemoteAddressService {

@@ -6,12 +6,15 @@
 
 #include "Scripts/AOT/Utils/AppConfig.h"
 #include "Scripts/AOT/Utils/DebugLogUtils.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
+
+using platform::console::ConsoleCapture;
+using platform::console::LogLevel;
 
 using AOT::Utils::AppConfig;
 using AOT::Utils::DebugLogUtils;
-using platform::engine::ConsoleCapture;
-using platform::engine::LogLevel;
+using platform::console::ConsoleCapture;
+using platform::console::LogLevel;
 
 namespace {
 

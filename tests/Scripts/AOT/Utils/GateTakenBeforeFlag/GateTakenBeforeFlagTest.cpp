@@ -4,11 +4,13 @@
 
 #include "Scripts/AOT/Utils/AppConfig.h"
 #include "Scripts/AOT/Utils/DebugLogUtils.h"
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
+
+using platform::console::ConsoleCapture;
 
 using AOT::Utils::AppConfig;
 using AOT::Utils::DebugLogUtils;
-using platform::engine::ConsoleCapture;
+using platform::console::ConsoleCapture;
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "platform/engine/Console.h"
+#include "platform/console/Console.h"
 
 #include <cstdio>
 #include <mutex>
 
-namespace platform::engine {
+namespace platform::console {
 namespace {
 
 std::mutex& SinkMutex() {
@@ -68,4 +68,4 @@ bool ConsoleCapture::Contains(std::string_view message) const {
     return false;
 }
 
-}  // namespace platform::engine
+}  // namespace platform::console

@@ -1,5 +1,5 @@
 #pragma once
-// The player's console log: three levels, one entry per call. By default entries go to
+// The console log: three levels, one entry per call. By default entries go to
 // standard error; a sink can take them instead (the executables and the tests do).
 #include <functional>
 #include <string>
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform::engine {
+namespace platform::console {
 
 enum class LogLevel { Info, Warning, Error };
 
@@ -51,4 +51,4 @@ private:
     Console::Sink _previous;
 };
 
-}  // namespace platform::engine
+}  // namespace platform::console
