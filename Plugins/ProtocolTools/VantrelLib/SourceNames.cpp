@@ -14,6 +14,7 @@ namespace Quorvel::JsonClassGenerator {
 
 namespace {
 
+// clang-format off
 constexpr std::string_view kCSharpKeywords[] = {
     "abstract", "as",       "base",     "bool",      "break",     "byte",     "case",       "catch",    "char",
     "checked",  "class",    "const",    "continue",  "decimal",   "default",  "delegate",   "do",       "double",
@@ -48,6 +49,7 @@ constexpr std::string_view kVisualBasicKeywords[] = {
     "Throw",      "To",        "True",      "Try",          "TryCast",     "TypeOf",      "UInteger",
     "ULong",      "UShort",    "Using",     "Variant",      "Wend",        "When",        "While",
     "Widening",   "With",      "WithEvents", "WriteOnly",   "Xor"};
+// clang-format on
 
 // Types that the C# output names by their simple name: DateTime members, the token classes and
 // reading class of explicit mode, the engine's serializer of the factory members, the attributes
