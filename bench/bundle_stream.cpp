@@ -27,8 +27,7 @@ const std::string& BenchFile() {
         auto folder = std::filesystem::path(AOT_BINARY_DIR) / "bench_data";
         std::filesystem::create_directories(folder);
         auto file = (folder / "bundle_stream_64MiB.bin").string();
-        if (!platform::fs::FileExists(file) ||
-            platform::fs::FileLength(file) != static_cast<std::int64_t>(kFileSize)) {
+        if (!platform::fs::FileExists(file) || platform::fs::FileLength(file) != static_cast<std::int64_t>(kFileSize)) {
             std::vector<std::uint8_t> bytes(kFileSize);
             std::uint32_t x = 1;
             for (auto& b : bytes) b = static_cast<std::uint8_t>((x = x * 1664525u + 1013904223u) >> 24);
@@ -66,12 +65,8 @@ void BM_Fread(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kFileSize));
 }
 
-void BM_FileStream(benchmark::State& state) {
-    ReadThrough<platform::fs::FileStream>(state);
-}
-void BM_BundleStream(benchmark::State& state) {
-    ReadThrough<BundleStream>(state);
-}
+void BM_FileStream(benchmark::State& state) { ReadThrough<platform::fs::FileStream>(state); }
+void BM_BundleStream(benchmark::State& state) { ReadThrough<BundleStream>(state); }
 
 BENCHMARK(BM_Fread)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileStream)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
@@ -101,10 +96,9 @@ public:
             arg += std::to_string(size);
             double bundle = _seconds["BM_BundleStream" + arg];
             if (bundle <= 0) continue;
-            std::printf(
-                "buffer %7lld B: BundleStream/FileStream %.3f, BundleStream/fread %.3f (speed ratio)\n",
-                static_cast<long long>(size), _seconds["BM_FileStream" + arg] / bundle,
-                _seconds["BM_Fread" + arg] / bundle);
+            std::printf("buffer %7lld B: BundleStream/FileStream %.3f, BundleStream/fread %.3f (speed ratio)\n",
+                        static_cast<long long>(size), _seconds["BM_FileStream" + arg] / bundle,
+                        _seconds["BM_Fread" + arg] / bundle);
         }
     }
 

@@ -17,13 +17,13 @@
 #include "platform/assets/AssetManager.h"
 #include "platform/assets/InitializeParameters.h"
 #include "platform/assets/Services.h"
-#include "platform/engine/Application.h"
 #include "platform/console/Console.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Player.h"
 #include "platform/services/Context.h"
-#include "tests/support/LauncherRun.h"
 #include "tests/support/CdnServer.h"
 #include "tests/support/Files.h"
+#include "tests/support/LauncherRun.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -58,7 +58,8 @@ public:
             testsupport::WriteFile(source / ("Level" + std::to_string(i) + ".bin"),
                                    testsupport::PatternBytes(kFillerBytes, static_cast<unsigned>(i + 1)));
         Pack("DefaultPackage", "RawFileBuildPipeline", source, {});
-        Pack("ResourcePackage", "BuiltinBuildPipeline", kBin + "/demo/ResourcePackage", {"--encrypt", "HotUpdatePrefab.*"});
+        Pack("ResourcePackage", "BuiltinBuildPipeline", kBin + "/demo/ResourcePackage",
+             {"--encrypt", "HotUpdatePrefab.*"});
         cdn = std::make_unique<testsupport::CdnServer>(dir / "cdn");
         std::ofstream(dir / "scene.json")
             << "{\"objectName\":\"Boot\",\"Boot\":{\"PlayMode\":2,\"releasePackage\":false,\"appVersion\":\"1.0.0\","
@@ -70,11 +71,25 @@ public:
     fs::path Folder() const { return dir / "cdn" / "debug" / "Android" / "1.0.0"; }
 
     e2e::RunResult Start() {
-        std::vector<std::string> command{kBin + "/tools/host-sim", "--confirm", "auto", "--", kBin + "/apps/aot-launcher",
-                                         "--scene", (dir / "scene.json").string(), "--data", (dir / "data").string(),
-                                         "--builtin", (dir / "builtin").string(), "--persistent",
-                                         (dir / "persistent").string(), "--host", "stdio", "--ui", "lines",
-                                         "--max-seconds", "60"};
+        std::vector<std::string> command{kBin + "/tools/host-sim",
+                                         "--confirm",
+                                         "auto",
+                                         "--",
+                                         kBin + "/apps/aot-launcher",
+                                         "--scene",
+                                         (dir / "scene.json").string(),
+                                         "--data",
+                                         (dir / "data").string(),
+                                         "--builtin",
+                                         (dir / "builtin").string(),
+                                         "--persistent",
+                                         (dir / "persistent").string(),
+                                         "--host",
+                                         "stdio",
+                                         "--ui",
+                                         "lines",
+                                         "--max-seconds",
+                                         "60"};
         return e2e::RunLauncher(command, false, 120);
     }
 
@@ -84,8 +99,8 @@ public:
 private:
     void Pack(const std::string& package, const std::string& pipeline, const fs::path& source,
               std::vector<std::string> extra) {
-        std::vector<std::string> args{"--package", package, "--pipeline", pipeline, "--version", kVersion,
-                                      "--source", source.string(), "--out", Folder().string()};
+        std::vector<std::string> args{"--package", package,    "--pipeline",    pipeline, "--version",
+                                      kVersion,    "--source", source.string(), "--out",  Folder().string()};
         args.insert(args.end(), extra.begin(), extra.end());
         auto run = testsupport::RunProcess(kBin + "/tools/package-builder", args);
         if (!run.Succeeded()) throw std::runtime_error("package-builder failed: " + run.Output());

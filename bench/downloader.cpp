@@ -21,8 +21,8 @@
 #include "platform/assets/Crc32.h"
 #include "platform/assets/FileNames.h"
 #include "platform/assets/PackageManifest.h"
-#include "platform/engine/Application.h"
 #include "platform/console/Console.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Player.h"
 #include "platform/fs/Files.h"
 #include "platform/services/Context.h"
@@ -110,8 +110,8 @@ double CurlSeconds(const std::string& base, const PackageManifest& manifest, con
     auto begin = Clock::now();
     static const auto curl = testsupport::FindProgram("curl");
     if (!curl) throw std::runtime_error("curl is not installed");
-    auto run = testsupport::RunProcess(*curl, {"--silent", "--show-error", "--fail", "--parallel", "--parallel-max",
-                                                "10", "--config", config.string()});
+    auto run = testsupport::RunProcess(
+        *curl, {"--silent", "--show-error", "--fail", "--parallel", "--parallel-max", "10", "--config", config.string()});
     double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     if (!run.Succeeded()) throw std::runtime_error("curl failed (" + std::to_string(run.exitCode) + "): " + run.Output());
     return seconds;

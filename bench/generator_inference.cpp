@@ -81,22 +81,25 @@ std::string MakeSample(size_t targetBytes) {
         if (id > 1) s += ",\n";
         const char* f = first[next() % 10];
         const char* l = last[next() % 8];
-        std::snprintf(buf, sizeof buf,
-                      R"({"id":%llu,"uuid":"%08llx-%04llx-%04llx-%012llx","name":"%s %s %llu","email":"%s.%s%llu@example.org",)",
-                      (unsigned long long)id, (unsigned long long)(next() & 0xffffffff), (unsigned long long)(next() & 0xffff),
-                      (unsigned long long)(next() & 0xffff), (unsigned long long)(next() & 0xffffffffffffull), f, l,
-                      (unsigned long long)id, f, l, (unsigned long long)id);
+        std::snprintf(
+            buf, sizeof buf,
+            R"({"id":%llu,"uuid":"%08llx-%04llx-%04llx-%012llx","name":"%s %s %llu","email":"%s.%s%llu@example.org",)",
+            (unsigned long long)id, (unsigned long long)(next() & 0xffffffff), (unsigned long long)(next() & 0xffff),
+            (unsigned long long)(next() & 0xffff), (unsigned long long)(next() & 0xffffffffffffull), f, l,
+            (unsigned long long)id, f, l, (unsigned long long)id);
         s += buf;
-        std::snprintf(buf, sizeof buf,
-                      R"("age":%d,"score":%d.%02d,"active":%s,"created":"20%02d-%02d-%02dT%02d:%02d:%02d.%03dZ","balance":%lld,)",
-                      int(18 + next() % 70), int(next() % 1000), int(next() % 100), next() % 2 ? "true" : "false",
-                      int(10 + next() % 15), int(1 + next() % 12), int(1 + next() % 28), int(next() % 24),
-                      int(next() % 60), int(next() % 60), int(next() % 1000), (long long)(next() % 10000000000ull));
+        std::snprintf(
+            buf, sizeof buf,
+            R"("age":%d,"score":%d.%02d,"active":%s,"created":"20%02d-%02d-%02dT%02d:%02d:%02d.%03dZ","balance":%lld,)",
+            int(18 + next() % 70), int(next() % 1000), int(next() % 100), next() % 2 ? "true" : "false",
+            int(10 + next() % 15), int(1 + next() % 12), int(1 + next() % 28), int(next() % 24), int(next() % 60),
+            int(next() % 60), int(next() % 1000), (long long)(next() % 10000000000ull));
         s += buf;
-        std::snprintf(buf, sizeof buf,
-                      R"("address":{"street":"%llu %s Street","city":"%s","zip":"%05d","geo":{"lat":%d.%06d,"lng":-%d.%06d}},)",
-                      (unsigned long long)(next() % 9999), l, cities[next() % 7], int(next() % 100000), int(next() % 90),
-                      int(next() % 1000000), int(next() % 180), int(next() % 1000000));
+        std::snprintf(
+            buf, sizeof buf,
+            R"("address":{"street":"%llu %s Street","city":"%s","zip":"%05d","geo":{"lat":%d.%06d,"lng":-%d.%06d}},)",
+            (unsigned long long)(next() % 9999), l, cities[next() % 7], int(next() % 100000), int(next() % 90),
+            int(next() % 1000000), int(next() % 180), int(next() % 1000000));
         s += buf;
         s += R"("tags":[)";
         const int tags = int(next() % 4);
@@ -107,7 +110,8 @@ std::string MakeSample(size_t targetBytes) {
         s += R"(],"orders":[)";
         const int orders = int(next() % 3);
         for (int o = 0; o < orders; ++o) {
-            std::snprintf(buf, sizeof buf, R"(%s{"orderId":"ORD-%llu-%d","total":%d.%02d,"items":[{"sku":"SKU%06d","qty":%d}]})",
+            std::snprintf(buf, sizeof buf,
+                          R"(%s{"orderId":"ORD-%llu-%d","total":%d.%02d,"items":[{"sku":"SKU%06d","qty":%d}]})",
                           o ? "," : "", (unsigned long long)id, o, int(next() % 500), int(next() % 100),
                           int(next() % 1000000), int(1 + next() % 9));
             s += buf;
@@ -116,8 +120,8 @@ std::string MakeSample(size_t targetBytes) {
         if (next() % 3 == 0) {
             s += "null";
         } else {
-            std::snprintf(buf, sizeof buf, R"("Customer %llu asked about delivery window %d.")",
-                          (unsigned long long)id, int(next() % 1000));
+            std::snprintf(buf, sizeof buf, R"("Customer %llu asked about delivery window %d.")", (unsigned long long)id,
+                          int(next() % 1000));
             s += buf;
         }
         s += "}";
@@ -220,17 +224,16 @@ int main(int argc, char** argv) {
     });
     const double treePeak = PeakMegabytes([] { JsonClassGeneratorAccess::ReadAndInfer(Sample()); });
     const double onePassPeak = PeakMegabytes([] { JsonClassGeneratorAccess::ReadAndInferInOnePass(Sample()); });
-    std::printf("peak memory, sample held: baseline %.0f MB; plain parse %.0f MB (%.2fx sample); through the tree %.0f MB (%.2fx sample); in one pass %.0f MB (%.2fx sample; goal: at most 1.5x)\n",
-                base, plainPeak, plainPeak / sampleMb, treePeak, treePeak / sampleMb, onePassPeak,
-                onePassPeak / sampleMb);
+    std::printf(
+        "peak memory, sample held: baseline %.0f MB; plain parse %.0f MB (%.2fx sample); through the tree %.0f MB (%.2fx sample); in one pass %.0f MB (%.2fx sample; goal: at most 1.5x)\n",
+        base, plainPeak, plainPeak / sampleMb, treePeak, treePeak / sampleMb, onePassPeak, onePassPeak / sampleMb);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double plain = reporter.times["PlainRapidJsonParse"], tree = reporter.times["ReadAndInfer"],
                  onePass = reporter.times["ReadAndInferInOnePass"];
     if (plain > 0 && tree > 0) std::printf("through the tree / plain parse: %.2fx\n", tree / plain);
-    if (plain > 0 && onePass > 0)
-        std::printf("in one pass / plain parse: %.2fx (goal: at most 1.0x)\n", onePass / plain);
+    if (plain > 0 && onePass > 0) std::printf("in one pass / plain parse: %.2fx (goal: at most 1.0x)\n", onePass / plain);
 
     benchmark::Shutdown();
     return 0;

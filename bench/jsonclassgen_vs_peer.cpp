@@ -5,9 +5,9 @@
 //   [QUICKTYPE=path] bench_jsonclassgen_vs_peer [MEGABYTES] [--keep]   (--keep leaves the sample for profiling)
 #include <fcntl.h>
 #include <spawn.h>
-#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -36,8 +36,8 @@ std::string CountriesList() {
         state ^= state << 17;
         return state % n;
     };
-    static const char* syllables[] = {"ar", "ba", "co", "den", "el", "fa", "gua", "ho", "is", "ja", "ka", "lo",
-                                      "mar", "ni", "or", "pa", "qua", "ri", "sa", "to", "u", "va", "we", "zia"};
+    static const char* syllables[] = {"ar",  "ba", "co", "den", "el",  "fa", "gua", "ho", "is", "ja", "ka", "lo",
+                                      "mar", "ni", "or", "pa",  "qua", "ri", "sa",  "to", "u",  "va", "we", "zia"};
     static const char* languages[] = {"ara", "bre", "ces", "cym", "deu", "est", "fin", "fra", "hrv", "hun",
                                       "ita", "jpn", "kor", "nld", "per", "pol", "por", "rus", "slk", "spa",
                                       "srp", "swe", "tur", "urd", "zho", "eng", "pap", "grn", "que", "aym"};
@@ -70,27 +70,32 @@ std::string CountriesList() {
              char('A' + next(26)) + "\": {\n        \"name\": \"" + name + " " + word(2) +
              "\",\n        \"symbol\": \"$\"\n      }\n    },\n    \"idd\": {\n      \"root\": \"+" +
              std::to_string(1 + next(9)) + "\",\n      \"suffixes\": [\n        \"" + std::to_string(next(100)) +
-             "\"\n      ]\n    },\n    \"capital\": [\n      \"" + word(2) + "\"\n    ],\n    \"altSpellings\": [\n      \"" +
-             code2 + "\",\n      \"" + name + "\"\n    ],\n    \"region\": \"" + regions[next(6)] +
-             "\",\n    \"subregion\": \"" + word(2) + "\",\n    \"languages\": {";
+             "\"\n      ]\n    },\n    \"capital\": [\n      \"" + word(2) +
+             "\"\n    ],\n    \"altSpellings\": [\n      \"" + code2 + "\",\n      \"" + name +
+             "\"\n    ],\n    \"region\": \"" + regions[next(6)] + "\",\n    \"subregion\": \"" + word(2) +
+             "\",\n    \"languages\": {";
         for (int l = 0; l < native; ++l)
             r += std::string(l ? "," : "") + "\n      \"" + language(l) + "\": \"" + word(2) + "\"";
         r += "\n    },\n    \"translations\": {";
         for (int l = 0; l < 25; ++l)
             r += std::string(l ? "," : "") + "\n      \"" + languages[l] + "\": {\n        \"official\": \"" + word(3) +
                  "\",\n        \"common\": \"" + word(2) + "\"\n      }";
-        r += "\n    },\n    \"latlng\": [\n      " + std::to_string(int(next(180)) - 90) + "." + std::to_string(next(100)) +
-             ",\n      " + std::to_string(int(next(360)) - 180) + "\n    ],\n    \"landlocked\": " +
-             (next(4) ? "false" : "true") + ",\n    \"borders\": [";
+        r += "\n    },\n    \"latlng\": [\n      " + std::to_string(int(next(180)) - 90) + "." +
+             std::to_string(next(100)) + ",\n      " + std::to_string(int(next(360)) - 180) +
+             "\n    ],\n    \"landlocked\": " + (next(4) ? "false" : "true") + ",\n    \"borders\": [";
         for (int b = 0, n = int(next(5)); b < n; ++b)
-            r += std::string(b ? "," : "") + "\n      \"" + char('A' + next(26)) + char('A' + next(26)) + char('A' + next(26)) + "\"";
-        r += "\n    ],\n    \"area\": " + std::to_string(next(1000000)) + (next(3) ? ".5" : "") +
-             ",\n    \"flag\": \"\xF0\x9F\x87\xA6\xF0\x9F\x87\xBC\",\n    \"demonyms\": {\n      \"eng\": {\n        \"f\": \"" +
-             name + "ian\",\n        \"m\": \"" + name + "ian\"\n      }\n    },\n    \"population\": " +
-             std::to_string(next(100000000)) + ",\n    \"updated\": \"2023-0" + std::to_string(1 + next(9)) +
-             "-1" + std::to_string(next(10)) + "T10:20:30Z\",\n    \"gini\": " +
-             (next(3) ? "{\n      \"" + std::to_string(2000 + next(20)) + "\": " + std::to_string(next(60)) + ".1\n    }" : "null") +
-             "\n  }";
+            r += std::string(b ? "," : "") + "\n      \"" + char('A' + next(26)) + char('A' + next(26)) +
+                 char('A' + next(26)) + "\"";
+        r +=
+            "\n    ],\n    \"area\": " + std::to_string(next(1000000)) + (next(3) ? ".5" : "") +
+            ",\n    \"flag\": \"\xF0\x9F\x87\xA6\xF0\x9F\x87\xBC\",\n    \"demonyms\": {\n      \"eng\": {\n        \"f\": \"" +
+            name + "ian\",\n        \"m\": \"" + name +
+            "ian\"\n      }\n    },\n    \"population\": " + std::to_string(next(100000000)) +
+            ",\n    \"updated\": \"2023-0" + std::to_string(1 + next(9)) + "-1" + std::to_string(next(10)) +
+            "T10:20:30Z\",\n    \"gini\": " +
+            (next(3) ? "{\n      \"" + std::to_string(2000 + next(20)) + "\": " + std::to_string(next(60)) + ".1\n    }"
+                     : "null") +
+            "\n  }";
         list += r;
     }
     return list;
@@ -176,7 +181,8 @@ int main(int argc, char** argv) {
     const fs::path ours = bin / "apps" / "jsonclassgen";
     // QUICKTYPE names the peer where the checkout's node_modules does not hold it.
     const char* quicktype = std::getenv("QUICKTYPE");
-    const fs::path peer = quicktype ? fs::path(quicktype) : fs::path(AOT_SOURCE_DIR) / "node_modules" / ".bin" / "quicktype";
+    const fs::path peer =
+        quicktype ? fs::path(quicktype) : fs::path(AOT_SOURCE_DIR) / "node_modules" / ".bin" / "quicktype";
     const fs::path domParse = bin / "bench" / "rapidjson_dom_parse";
     const fs::path simdjsonParse = bin / "bench" / "simdjson_dom_parse";
     if (!fs::exists(ours) || !fs::exists(peer) || !fs::exists(domParse)) {
@@ -194,7 +200,8 @@ int main(int argc, char** argv) {
     Series generator, dom, simd;
     const bool haveSimdjson = fs::exists(simdjsonParse);
     for (int i = 0; i < 5; ++i) {
-        generator.runs.push_back(Run({ours.string(), sample.string(), "--main-class", "Root", "--out", (dir / "ours").string()}));
+        generator.runs.push_back(
+            Run({ours.string(), sample.string(), "--main-class", "Root", "--out", (dir / "ours").string()}));
         dom.runs.push_back(Run({domParse.string(), sample.string()}));
         if (haveSimdjson) simd.runs.push_back(Run({simdjsonParse.string(), sample.string()}));
     }

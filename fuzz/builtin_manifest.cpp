@@ -19,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::Check(platform::assets::ReadBuiltinFileManifest(written) == *entries,
                         "built-in entries change on their way through their text");
         } catch (const platform::Exception& e) {
-            fuzz::Finding(std::string("built-in entries that were read cannot be written and read again: ") +
-                          e.what());
+            fuzz::Finding(std::string("built-in entries that were read cannot be written and read again: ") + e.what());
         }
         if (!entries->empty()) {
             auto replaced = *entries;

@@ -72,8 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned b = data[1];
     std::string sample(fuzz::Text(data + 2, size - 2));
     if (b & 0x80) sample = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n" + sample;
-    fuzz::Check(Run(sample, a, b, false) == Run(sample, a, b, true),
-                "one pass and the token tree give different output");
+    fuzz::Check(Run(sample, a, b, false) == Run(sample, a, b, true), "one pass and the token tree give different output");
     JsonClassGenerator::Init();
     return 0;
 }

@@ -41,8 +41,10 @@ Split Expected(std::string_view stream, std::size_t max) {
     Split out;
     auto take = [&](std::string_view line) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.size() > max) ++out.overlong;
-        else out.lines.emplace_back(line);
+        if (line.size() > max)
+            ++out.overlong;
+        else
+            out.lines.emplace_back(line);
     };
     for (;;) {
         auto end = stream.find('\n');

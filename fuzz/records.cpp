@@ -5,7 +5,6 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "platform/json/ObjectReader.h"
 #include "Scripts/AOT/bean/AotToHotUpdateBean.h"
 #include "Scripts/AOT/bean/AppVersionModeBean.h"
 #include "Scripts/AOT/bean/DownLoadBean.h"
@@ -14,6 +13,7 @@
 #include "Scripts/AOT/bean/ResourceImporterBean.h"
 #include "Scripts/AOT/bean/patchUnitySnoLogMessage.h"
 #include "Scripts/AOT/bean/patchUntiyToNative.h"
+#include "platform/json/ObjectReader.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "Scripts/AOT/Utils/InputCheck.h"
 #include "Scripts/AOT/Utils/PlatformUtils.h"
 #include "platform/assets/AssetManager.h"
+#include "platform/console/Console.h"
 #include "platform/debugconsole/DebugConsole.h"
 #include "platform/engine/Application.h"
-#include "platform/console/Console.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Resources.h"
@@ -91,9 +91,7 @@ void Boot::Start() {
             ReceiveBaseModInfo(info);
             break;
         }
-        case platform::assets::EPlayMode::EditorSimulateMode:
-            RunBeginLoadMod();
-            break;
+        case platform::assets::EPlayMode::EditorSimulateMode: RunBeginLoadMod(); break;
         default:
             // Web mode and unknown modes start nothing.
             break;
@@ -114,7 +112,8 @@ void Boot::ReceiveBaseModInfo(const std::optional<PatchModeBasenInfo>& baseInfo)
 }
 
 void Boot::StartHostPlayMode() {
-    const std::string stored = platform::prefs::PlayerPrefs::GetString(AOT::Constant::AotConstant::ANDROID_PACKAGE_VERSION);
+    const std::string stored =
+        platform::prefs::PlayerPrefs::GetString(AOT::Constant::AotConstant::ANDROID_PACKAGE_VERSION);
     const bool isNotSkipMod = stored.empty();
     if (!isNotSkipMod) {
         PackageVersion = stored;
@@ -182,8 +181,8 @@ platform::engine::Routine Boot::BeginLoadMod(PatchModeBasenInfo modInfo) {
 
     if (PackageVersion && !PackageVersion->empty()) modInfo.packageVersion = PackageVersion;
 
-    auto code = std::make_shared<PatchOperation>(dllPackageName, "RawFileBuildPipeline", PlayMode,
-                                                 modInfo.packageVersion, path);
+    auto code =
+        std::make_shared<PatchOperation>(dllPackageName, "RawFileBuildPipeline", PlayMode, modInfo.packageVersion, path);
     AssetManager::StartOperation(code);
     co_await code;
     // A later load sequence reset the manager and aborted this run: that one goes on instead.

@@ -20,8 +20,8 @@
 #include "platform/bridge/ChannelHost.h"
 #include "platform/bridge/SceneDispatcher.h"
 #include "platform/cli/CommandLine.h"
-#include "platform/engine/Application.h"
 #include "platform/console/Console.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/Resources.h"
 #include "platform/errors/Exceptions.h"
@@ -35,9 +35,9 @@ using platform::console::LogLevel;
 namespace {
 
 namespace fs = std::filesystem;
-using platform::engine::Application;
 using platform::console::Console;
 using platform::console::LogLevel;
+using platform::engine::Application;
 using platform::engine::Player;
 
 using platform::cli::CommandLine;
@@ -109,8 +109,8 @@ int Run(const CommandLine& cli, const Options& options, const char* argv0) {
     // The host first, so that the first frame's requests reach it.
     std::shared_ptr<platform::bridge::ChannelHost> channel;
     if (options.host == "stdio") {
-        channel = std::make_shared<platform::bridge::ChannelHost>(STDIN_FILENO, STDOUT_FILENO,
-                                                                   [](std::function<void()> call) { Player::Post(std::move(call)); });
+        channel = std::make_shared<platform::bridge::ChannelHost>(
+            STDIN_FILENO, STDOUT_FILENO, [](std::function<void()> call) { Player::Post(std::move(call)); });
         channel->SetDispatcher(platform::bridge::DeliverToScene);
     }
     if (channel) services->SetHost(channel);
@@ -149,15 +149,18 @@ int Run(const CommandLine& cli, const Options& options, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CommandLine cli("aot-launcher", "The game launcher: brings the code and asset packages up to date and starts the game.");
+    CommandLine cli("aot-launcher",
+                    "The game launcher: brings the code and asset packages up to date and starts the game.");
     CLI::App& app = cli.App();
     Options options;
-    app.add_option("--scene", options.scene, "Start scene: a JSON file with the settings of Boot (see below)")->required();
+    app.add_option("--scene", options.scene, "Start scene: a JSON file with the settings of Boot (see below)")
+        ->required();
     app.add_option("--data", options.data, "Application data folder")->required();
     app.add_option("--builtin", options.builtin, "Built-in files folder")->required();
     app.add_option("--persistent", options.persistent, "Persistent data folder (cache, preferences); made if missing")
         ->required();
-    app.add_option("--resources", options.resources, "Built-in resources folder (default: resources beside the executable)");
+    app.add_option("--resources", options.resources,
+                   "Built-in resources folder (default: resources beside the executable)");
     app.add_option("--host", options.host, "How the host is reached: none, or stdio (standard input and output)")
         ->check(CLI::IsMember({"none", "stdio"}))
         ->capture_default_str();

@@ -28,11 +28,11 @@ namespace {
 // Words that TypeScript refuses as the name of an interface: ECMAScript's reserved words and
 // TypeScript's predefined type names.
 constexpr std::string_view kTypeScriptReserved[] = {
-    "any",     "boolean", "break",  "case",    "catch",     "class",  "const",     "continue", "debugger",
-    "default", "delete",  "do",     "else",    "enum",      "export", "extends",   "false",    "finally",
-    "for",     "function", "if",    "import",  "in",        "instanceof", "never", "new",      "null",
-    "number",  "object",  "return", "string",  "super",     "switch", "symbol",    "this",     "throw",
-    "true",    "try",     "typeof", "undefined", "unknown", "var",    "void",      "while",    "with"};
+    "any",     "boolean",  "break",  "case",      "catch",   "class",      "const",   "continue", "debugger",
+    "default", "delete",   "do",     "else",      "enum",    "export",     "extends", "false",    "finally",
+    "for",     "function", "if",     "import",    "in",      "instanceof", "never",   "new",      "null",
+    "number",  "object",   "return", "string",    "super",   "switch",     "symbol",  "this",     "throw",
+    "true",    "try",      "typeof", "undefined", "unknown", "var",        "void",    "while",    "with"};
 
 bool IsKeywordOf(const std::string& lang, const std::string& name) {
     namespace gen = Quorvel::JsonClassGenerator;
@@ -57,8 +57,9 @@ bool IsDottedIdentifier(const std::string& name) {
 
 void CheckNamespace(const char* option, const std::optional<std::string>& ns) {
     if (ns && !IsDottedIdentifier(*ns))
-        throw UsageError(std::string(option) + " \"" + *ns +
-                         "\" is no namespace: identifiers joined by dots (letters, digits and \"_\", not led by a digit)");
+        throw UsageError(
+            std::string(option) + " \"" + *ns +
+            "\" is no namespace: identifiers joined by dots (letters, digits and \"_\", not led by a digit)");
 }
 
 }  // namespace
@@ -73,8 +74,9 @@ void CheckOptions(const OptionSet& options) {
         throw UsageError("--main-class \"" + options.mainClass + "\" is a keyword of --lang " + options.lang +
                          ": the root class needs another name");
     if (options.explicitMode && options.lang != "cs")
-        throw UsageError("--explicit works only with --lang cs: Explicit deserialization is obsolete and is only "
-                         "supported by the C# provider.");
+        throw UsageError(
+            "--explicit works only with --lang cs: Explicit deserialization is obsolete and is only "
+            "supported by the C# provider.");
     CheckNamespace("--namespace", options.ns);
     CheckNamespace("--secondary-namespace", options.secondaryNs);
 }

@@ -57,7 +57,8 @@ std::string Cause(const platform::Exception& error, const Quorvel::JsonClassGene
 
 }  // namespace
 
-std::string DescribeRunError(const platform::Exception& error, const Quorvel::JsonClassGenerator::JsonClassGenerator& generator,
+std::string DescribeRunError(const platform::Exception& error,
+                             const Quorvel::JsonClassGenerator::JsonClassGenerator& generator,
                              const std::string& sampleName, std::string_view sample, const std::string& language) {
     const std::string message = error.Message().empty() ? Cause(error, generator, sample, language) : error.Message();
     // Once every class is inferred, the errors left are the output's, and name their file.

@@ -12,7 +12,8 @@ namespace jsonclassgen {
 
 // `sampleName`: the sample's path, or "standard input"; `sample`: its text; `language`: the
 // name --lang took.
-std::string DescribeRunError(const platform::Exception& error, const Quorvel::JsonClassGenerator::JsonClassGenerator& generator,
+std::string DescribeRunError(const platform::Exception& error,
+                             const Quorvel::JsonClassGenerator::JsonClassGenerator& generator,
                              const std::string& sampleName, std::string_view sample, const std::string& language);
 
 }  // namespace jsonclassgen

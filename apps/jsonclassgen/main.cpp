@@ -93,24 +93,28 @@ int main(int argc, char** argv) {
     jsonclassgen::OptionSet checked;
     checked.lang = "cs";
     std::optional<std::string> out;
-    bool properties = false, internal = false, noHelper = false, pascalCase = false, nested = false,
-         obfuscation = false, singleFile = false, nullable = false, examples = false;
+    bool properties = false, internal = false, noHelper = false, pascalCase = false, nested = false, obfuscation = false,
+         singleFile = false, nullable = false, examples = false;
 
     std::vector<std::string> languages;
     for (const auto& [name, factory] : jsonclassgen::Languages()) languages.push_back(name);
 
     app.add_option("SAMPLE", sample, "Sample JSON file (an object, or an array of objects); - reads standard input")
         ->required();
-    app.add_option("--main-class", checked.mainClass, "Name of the root class and of its file (an identifier)")->required();
+    app.add_option("--main-class", checked.mainClass, "Name of the root class and of its file (an identifier)")
+        ->required();
     app.add_option("--out", out, "Folder of the output files; without it everything goes to standard output");
     app.add_option("--lang", checked.lang, "Target language: cs, ts, vb, or java (file header only)")
         ->check(CLI::IsMember(languages))
         ->capture_default_str();
-    app.add_option("--namespace", checked.ns, "Namespace of the root class (of every class without --secondary-namespace)");
-    app.add_option("--secondary-namespace", checked.secondaryNs, "Namespace of the other classes; their files go to a sub-folder");
+    app.add_option("--namespace", checked.ns,
+                   "Namespace of the root class (of every class without --secondary-namespace)");
+    app.add_option("--secondary-namespace", checked.secondaryNs,
+                   "Namespace of the other classes; their files go to a sub-folder");
     app.add_flag("--properties", properties, "Members as properties (cs: with --explicit only; vb: always)");
     app.add_flag("--internal", internal, "Classes visible inside their library only (cs, ts, vb)");
-    app.add_flag("--explicit", checked.explicitMode, "Classes read their members themselves through JsonClassHelper (cs only)");
+    app.add_flag("--explicit", checked.explicitMode,
+                 "Classes read their members themselves through JsonClassHelper (cs only)");
     app.add_flag("--no-helper", noHelper, "Do not write JsonClassHelper.cs (with --explicit and --out only)");
     app.add_flag("--pascal-case", pascalCase, "Pascal-cased member names with the JSON name in an attribute (cs, vb)");
     app.add_flag("--nested", nested, "Nest the other classes in a wrapper class named after the root class (cs, vb)");
@@ -160,8 +164,8 @@ int main(int argc, char** argv) {
         try {
             generator.GenerateClasses();
         } catch (const platform::Exception& e) {
-            throw std::runtime_error(jsonclassgen::DescribeRunError(e, generator, sampleName, text,
-                                                                    generator.CodeWriter()->DisplayName()));
+            throw std::runtime_error(
+                jsonclassgen::DescribeRunError(e, generator, sampleName, text, generator.CodeWriter()->DisplayName()));
         }
         std::cout.flush();
         if (!std::cout) throw std::runtime_error("standard output: cannot write to it");

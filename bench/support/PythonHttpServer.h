@@ -33,7 +33,8 @@ public:
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);  // one log line per request
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         std::string exe = python->string(), rootText = root.string();
-        std::vector<std::string> args{exe, "-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", rootText, "0"};
+        std::vector<std::string> args{exe,           "-u",     "-m", "http.server", "--bind", "127.0.0.1",
+                                      "--directory", rootText, "0"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

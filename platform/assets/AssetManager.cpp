@@ -74,8 +74,7 @@ std::shared_ptr<AssetPackage> AssetManager::TryGetPackage(std::string_view packa
 std::shared_ptr<AssetPackage> AssetManager::CreatePackage(std::string packageName) {
     RequireInitialized();
     if (packageName.empty()) throw ArgumentException("A package needs a name");
-    if (TryGetPackage(packageName))
-        throw InvalidOperationException("Package \"" + packageName + "\" exists already");
+    if (TryGetPackage(packageName)) throw InvalidOperationException("Package \"" + packageName + "\" exists already");
     auto package = std::make_shared<Package>(std::move(packageName));
     S().packages.push_back(package);
     return package;

@@ -9,8 +9,7 @@ namespace platform::assets {
 class BuiltinQueryService {
 public:
     virtual ~BuiltinQueryService() = default;
-    virtual bool Query(const std::string& packageName, const std::string& fileName,
-                       const std::string& fileCRC) = 0;
+    virtual bool Query(const std::string& packageName, const std::string& fileName, const std::string& fileCRC) = 0;
 };
 
 }  // namespace platform::assets

@@ -41,8 +41,8 @@ CachedState CacheVerifier::Judge(const std::string& package, const stdfs::path& 
     std::error_code ec;
     stdfs::remove(path, ec);
     console::Console::LogWarning("Package \"" + package + "\": the cached file " + file.FileName + " is damaged (" +
-                                damage + "): " + (ec ? "cannot remove it: " + ec.message() : "removed") +
-                                ", it is fetched again");
+                                 damage + "): " + (ec ? "cannot remove it: " + ec.message() : "removed") +
+                                 ", it is fetched again");
     return CachedState::Damaged;
 }
 

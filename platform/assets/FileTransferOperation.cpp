@@ -103,8 +103,9 @@ void FileTransferOperation::Report() {
         _reportedBytes = bytes;
         Call(OnDownloadProgressCallback, "progress", TotalDownloadCount(), _doneCount, _totalBytes, bytes);
     }
-    _progress = _totalBytes > 0 ? static_cast<float>(static_cast<double>(bytes) / static_cast<double>(_totalBytes))
-                                : (_files.empty() ? 1.0f : static_cast<float>(_doneCount) / static_cast<float>(_files.size()));
+    _progress = _totalBytes > 0
+                    ? static_cast<float>(static_cast<double>(bytes) / static_cast<double>(_totalBytes))
+                    : (_files.empty() ? 1.0f : static_cast<float>(_doneCount) / static_cast<float>(_files.size()));
 }
 
 void FileTransferOperation::InternalOnUpdate() {
@@ -120,7 +121,8 @@ void FileTransferOperation::InternalOnUpdate() {
     if (_failed) {
         Call(OnDownloadErrorCallback, "error", _failedFile, _failedError);
         Call(OnDownloadOverCallback, "over", false);
-        _error = _failedFile.empty() ? _failedError : "Failed to bring \"" + _failedFile + "\" into the cache: " + _failedError;
+        _error = _failedFile.empty() ? _failedError
+                                     : "Failed to bring \"" + _failedFile + "\" into the cache: " + _failedError;
         _status = EOperationStatus::Failed;
     } else {
         Call(OnDownloadOverCallback, "over", true);

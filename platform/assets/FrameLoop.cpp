@@ -8,11 +8,10 @@
 namespace platform::assets {
 
 void InstallIntoFrameLoop() {
-    http::InstallIntoFrameLoop(
-        [](std::function<void()> hook) { engine::Player::AddFrameHook("http", std::move(hook)); },
-        [](std::function<void(std::chrono::steady_clock::duration)> waiter) {
-            engine::Player::SetIdleWaiter(std::move(waiter));
-        });
+    http::InstallIntoFrameLoop([](std::function<void()> hook) { engine::Player::AddFrameHook("http", std::move(hook)); },
+                               [](std::function<void(std::chrono::steady_clock::duration)> waiter) {
+                                   engine::Player::SetIdleWaiter(std::move(waiter));
+                               });
     engine::Player::AddFrameHook("assets", [] {
         if (AssetManager::Initialized()) OperationSystem::Update();
     });

@@ -19,9 +19,7 @@ public:
     ~HandleBase() override = default;
     EOperationStatus Status() const { return _status; }
     const std::string& LastError() const { return _error; }
-    bool IsDone() const override {
-        return _status == EOperationStatus::Succeeded || _status == EOperationStatus::Failed;
-    }
+    bool IsDone() const override { return _status == EOperationStatus::Succeeded || _status == EOperationStatus::Failed; }
     bool IsValid() const { return _status == EOperationStatus::Succeeded; }
 
 protected:

@@ -62,8 +62,8 @@ std::shared_ptr<const PackageManifest> ReadBuiltinManifest(const std::string& pa
 std::shared_ptr<const PackageManifest> ReadCachedActiveManifest(const PackageContext& context, std::string& error) {
     auto version = ReadVersionFile(context.cache.root / VersionFileName(context.name), error);
     if (!version) return nullptr;
-    return ReadManifestFile(context.cache.Manifests() / ManifestFileName(context.name, *version), context.name,
-                            *version, error);
+    return ReadManifestFile(context.cache.Manifests() / ManifestFileName(context.name, *version), context.name, *version,
+                            error);
 }
 
 void InitializeOperation::InternalOnUpdate() {

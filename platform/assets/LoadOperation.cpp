@@ -11,7 +11,8 @@ namespace platform::assets {
 
 std::optional<std::vector<std::uint8_t>> RawFileHandleImpl::GetRawFileData() const {
     if (_status != EOperationStatus::Succeeded) {
-        console::Console::LogError("The raw file \"" + _location + "\" is not loaded" + (_error.empty() ? "" : ": " + _error));
+        console::Console::LogError("The raw file \"" + _location + "\" is not loaded" +
+                                   (_error.empty() ? "" : ": " + _error));
         return std::nullopt;
     }
     return _data;
@@ -34,7 +35,8 @@ void AssetHandleImpl::AddCompleted(CompletedAction action) {
 
 engine::GameObject* AssetHandleImpl::InstantiateSync(engine::GameObject* parent) const {
     if (!_template) {
-        console::Console::LogError("The asset \"" + _location + "\" is not loaded" + (_error.empty() ? "" : ": " + _error));
+        console::Console::LogError("The asset \"" + _location + "\" is not loaded" +
+                                   (_error.empty() ? "" : ": " + _error));
         return nullptr;
     }
     return engine::Instantiate(*_template, parent);
@@ -42,7 +44,10 @@ engine::GameObject* AssetHandleImpl::InstantiateSync(engine::GameObject* parent)
 
 LoadOperation::LoadOperation(std::shared_ptr<PackageContext> context, std::string location, std::uint32_t priority,
                              std::shared_ptr<RawFileHandleImpl> raw, std::shared_ptr<AssetHandleImpl> asset)
-    : _context(std::move(context)), _location(std::move(location)), _priority(priority), _raw(std::move(raw)),
+    : _context(std::move(context)),
+      _location(std::move(location)),
+      _priority(priority),
+      _raw(std::move(raw)),
       _asset(std::move(asset)) {
     if (_raw) {
         _raw->_location = _location;
@@ -85,8 +90,8 @@ void LoadOperation::Deliver(std::vector<std::uint8_t> bytes) {
         return;
     }
     try {
-        _asset->_template = engine::Template::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                                    _location);
+        _asset->_template = engine::Template::Parse(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), _location);
     } catch (const std::exception& e) {
         End(false, std::string("The asset \"") + _location + "\" is no object template: " + e.what());
         return;

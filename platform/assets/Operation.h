@@ -27,9 +27,7 @@ public:
     // What went wrong; empty unless the operation failed.
     const std::string& Error() const { return _error; }
     float Progress() const { return _progress; }
-    bool IsDone() const override {
-        return _status == EOperationStatus::Succeeded || _status == EOperationStatus::Failed;
-    }
+    bool IsDone() const override { return _status == EOperationStatus::Succeeded || _status == EOperationStatus::Failed; }
 
     // Runs `action` when the operation has finished; at once, inside this call, when it has
     // finished already.

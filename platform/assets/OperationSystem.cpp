@@ -64,9 +64,10 @@ void OperationSystem::Update() {
     s.started.clear();
 
     auto begin = std::chrono::steady_clock::now();
-    auto slice = s.sliceMs == std::numeric_limits<std::int64_t>::max()
-                     ? std::chrono::steady_clock::duration::max()
-                     : std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::milliseconds(s.sliceMs));
+    auto slice =
+        s.sliceMs == std::numeric_limits<std::int64_t>::max()
+            ? std::chrono::steady_clock::duration::max()
+            : std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::milliseconds(s.sliceMs));
     // A snapshot: operations started by an update wait for the next pass.
     auto pass = s.operations;
     std::size_t served = 0;
@@ -88,7 +89,8 @@ void OperationSystem::Update() {
     std::vector<std::shared_ptr<AsyncOperationBase>> next;
     for (std::size_t i = served; i < pass.size(); ++i) next.push_back(pass[i]);
     for (std::size_t i = 0; i < served; ++i) next.push_back(pass[i]);
-    std::erase_if(next, [](const auto& operation) { return operation->_finished || operation->_status == EOperationStatus::None; });
+    std::erase_if(
+        next, [](const auto& operation) { return operation->_finished || operation->_status == EOperationStatus::None; });
     s.operations = std::move(next);
     s.updating = false;
 }
@@ -114,9 +116,7 @@ void OperationSystem::AbortAll() {
     }
 }
 
-void OperationSystem::SetMaxTimeSlice(std::int64_t milliseconds) {
-    S().sliceMs = milliseconds <= 0 ? 0 : milliseconds;
-}
+void OperationSystem::SetMaxTimeSlice(std::int64_t milliseconds) { S().sliceMs = milliseconds <= 0 ? 0 : milliseconds; }
 
 std::size_t OperationSystem::Count() { return S().operations.size() + S().started.size(); }
 

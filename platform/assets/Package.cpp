@@ -1,13 +1,13 @@
 #include "platform/assets/Package.h"
 
 #include "platform/assets/ClearCacheOperation.h"
+#include "platform/assets/FileNames.h"
 #include "platform/assets/InitializeOperation.h"
 #include "platform/assets/LoadOperation.h"
 #include "platform/assets/OperationSystem.h"
 #include "platform/assets/ResourceDownloader.h"
 #include "platform/assets/ResourceImporter.h"
 #include "platform/assets/UpdateManifestOperation.h"
-#include "platform/assets/FileNames.h"
 #include "platform/console/Console.h"
 #include "platform/errors/Exceptions.h"
 
@@ -27,8 +27,9 @@ void ForgetCachedManifestOnFailure(DownloaderOperation& downloader, const std::s
         if (!c || c->destroyed || operation.Status() != EOperationStatus::Failed) return;
         std::error_code ec;
         if (!std::filesystem::remove(c->cache.Manifests() / ManifestFileName(c->name, version), ec) || ec) return;
-        console::Console::LogWarning("Package \"" + c->name + "\": the download failed with the cached manifest of version \"" +
-                                    version + "\": it is dropped and fetched again at the next manifest update");
+        console::Console::LogWarning("Package \"" + c->name +
+                                     "\": the download failed with the cached manifest of version \"" + version +
+                                     "\": it is dropped and fetched again at the next manifest update");
     });
 }
 
@@ -65,26 +66,28 @@ std::shared_ptr<AsyncOperationBase> Package::InitializeAsync(std::shared_ptr<Ini
         case EPlayMode::EditorSimulateMode: {
             auto& editor = dynamic_cast<EditorSimulateModeParameters&>(*parameters);
             if (editor.SimulateManifestFilePath.empty())
-                throw ArgumentException("Package \"" + _name + "\": editor simulation needs the simulated manifest's path");
+                throw ArgumentException("Package \"" + _name +
+                                        "\": editor simulation needs the simulated manifest's path");
             context->simulateManifestPath = editor.SimulateManifestFilePath;
             break;
         }
         case EPlayMode::OfflinePlayMode: break;
         case EPlayMode::HostPlayMode: {
             auto& host = dynamic_cast<HostPlayModeParameters&>(*parameters);
-            if (!host.RemoteServices) throw ArgumentException("Package \"" + _name + "\": host mode needs the remote services");
+            if (!host.RemoteServices)
+                throw ArgumentException("Package \"" + _name + "\": host mode needs the remote services");
             context->remote = host.RemoteServices;
             context->query = host.BuildinQueryServices;
             break;
         }
         case EPlayMode::WebPlayMode: {
             auto& web = dynamic_cast<WebPlayModeParameters&>(*parameters);
-            if (!web.RemoteServices) throw ArgumentException("Package \"" + _name + "\": web mode needs the remote services");
+            if (!web.RemoteServices)
+                throw ArgumentException("Package \"" + _name + "\": web mode needs the remote services");
             context->remote = web.RemoteServices;
             break;
         }
-        default:
-            throw ArgumentException("Package \"" + _name + "\": unknown play mode " + PlayModeName(context->mode));
+        default: throw ArgumentException("Package \"" + _name + "\": unknown play mode " + PlayModeName(context->mode));
     }
     Destroy();
     _context = context;
@@ -133,7 +136,8 @@ std::shared_ptr<DownloaderOperation> Package::CreateResourceDownloader(int downl
         if (!context->IsCached(*file)) missing.push_back(*file);
     auto downloader = std::make_shared<ResourceDownloader>(context, std::move(missing), downloadingMaxNumber,
                                                            failedTryAgain, timeoutSeconds);
-    if (context->manifestFromCache && downloader->TotalDownloadCount() > 0) ForgetCachedManifestOnFailure(*downloader, context);
+    if (context->manifestFromCache && downloader->TotalDownloadCount() > 0)
+        ForgetCachedManifestOnFailure(*downloader, context);
     return downloader;
 }
 

@@ -54,7 +54,7 @@ struct PackageContext {
     std::filesystem::path simulateManifestPath;
     CacheLayout cache;
     std::map<std::string, LoadedBundle> bundles;  // by file name
-    mutable CacheVerifier verifier;  // cached files checked in this initialisation
+    mutable CacheVerifier verifier;               // cached files checked in this initialisation
     bool destroyed = false;
 
     bool UsesCache() const { return mode == EPlayMode::HostPlayMode || mode == EPlayMode::WebPlayMode; }

@@ -25,10 +25,8 @@ platform::json::ObjectReader Members(platform::json::RecordValue object, std::st
     return platform::json::ObjectReader(object, [where](const MemberFault& fault) {
         const std::string name = "\"" + fault.member + "\"";
         switch (fault.kind) {
-            case MemberFault::Kind::Missing:
-                Fail(where + " has no " + name);
-            case MemberFault::Kind::Repeated:
-                Fail(where + ": " + name + " is named twice");
+            case MemberFault::Kind::Missing: Fail(where + " has no " + name);
+            case MemberFault::Kind::Repeated: Fail(where + ": " + name + " is named twice");
             case MemberFault::Kind::WrongType:
                 if (fault.member == "FormatVersion") Fail("unknown format version");
                 if (fault.member == "Files" || fault.member == "Assets") Fail(name + " is not an array");
@@ -55,8 +53,10 @@ void PackageManifest::Check(Index& files, Index& assets) const {
         const auto& file = Files[i];
         if (auto error = CheckFileName(file.FileName)) Fail(*error);
         if (file.FileSize < 0) Fail("file \"" + file.FileName + "\" has a negative size");
-        if (!ParseCrc32Text(file.FileCRC32)) Fail("file \"" + file.FileName + "\" has a bad CRC \"" + file.FileCRC32 + "\"");
-        if (file.Encrypted && file.Kind != FileKind::Bundle) Fail("file \"" + file.FileName + "\" is encrypted but no bundle");
+        if (!ParseCrc32Text(file.FileCRC32))
+            Fail("file \"" + file.FileName + "\" has a bad CRC \"" + file.FileCRC32 + "\"");
+        if (file.Encrypted && file.Kind != FileKind::Bundle)
+            Fail("file \"" + file.FileName + "\" is encrypted but no bundle");
         if (file.Encrypted && !ParseCrc32Text(file.ContentCRC32))
             Fail("file \"" + file.FileName + "\" has a bad content CRC \"" + file.ContentCRC32 + "\"");
         if (!files.emplace(file.FileName, i).second) Fail("file \"" + file.FileName + "\" listed twice");
@@ -101,7 +101,8 @@ PackageManifest PackageManifest::Parse(std::string_view json, std::string_view e
         Fail("manifest of package \"" + manifest.PackageName + "\", expected \"" + std::string(expectedPackage) + "\"");
     manifest.PackageVersion = *doc.Text("PackageVersion", Need::Required);
     if (expectedVersion && manifest.PackageVersion != *expectedVersion)
-        Fail("manifest of version \"" + manifest.PackageVersion + "\", expected \"" + std::string(*expectedVersion) + "\"");
+        Fail("manifest of version \"" + manifest.PackageVersion + "\", expected \"" + std::string(*expectedVersion) +
+             "\"");
     manifest.BuildPipeline = *doc.Text("BuildPipeline", Need::Required);
 
     const auto files = *doc.Array("Files", Need::Required);
@@ -115,9 +116,12 @@ PackageManifest PackageManifest::Parse(std::string_view json, std::string_view e
         file.FileSize = *item.Int64("FileSize", Need::Required);
         file.FileCRC32 = *item.Text("FileCRC32", Need::Required);
         std::string kind = *item.Text("Kind", Need::Required);
-        if (kind == "raw") file.Kind = FileKind::Raw;
-        else if (kind == "bundle") file.Kind = FileKind::Bundle;
-        else Fail(where + ": unknown kind \"" + kind + "\"");
+        if (kind == "raw")
+            file.Kind = FileKind::Raw;
+        else if (kind == "bundle")
+            file.Kind = FileKind::Bundle;
+        else
+            Fail(where + ": unknown kind \"" + kind + "\"");
         file.Encrypted = *item.Bool("Encrypted", Need::Required);
         if (file.Encrypted) file.ContentCRC32 = *item.Text("ContentCRC32", Need::Required);
         manifest.Files.push_back(std::move(file));

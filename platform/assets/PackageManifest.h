@@ -16,7 +16,7 @@ enum class FileKind { Raw, Bundle };
 struct ManifestFile {
     std::string FileName;
     std::int64_t FileSize = 0;
-    std::string FileCRC32;     // of the file as stored (scrambled, when encrypted)
+    std::string FileCRC32;  // of the file as stored (scrambled, when encrypted)
     FileKind Kind = FileKind::Raw;
     bool Encrypted = false;    // bundles only
     std::string ContentCRC32;  // encrypted bundles: of the plain content

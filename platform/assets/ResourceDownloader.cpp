@@ -22,7 +22,8 @@ ResourceDownloader::ResourceDownloader(std::shared_ptr<PackageContext> context, 
 
 ResourceDownloader::~ResourceDownloader() { CancelAll(); }
 
-std::shared_ptr<ResourceDownloader> ResourceDownloader::Failing(std::shared_ptr<PackageContext> context, std::string error) {
+std::shared_ptr<ResourceDownloader> ResourceDownloader::Failing(std::shared_ptr<PackageContext> context,
+                                                                std::string error) {
     auto downloader = std::make_shared<ResourceDownloader>(std::move(context), std::vector<ManifestFile>{}, 1, 0, 0);
     downloader->SetSetupError(std::move(error));
     return downloader;

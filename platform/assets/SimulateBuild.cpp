@@ -41,7 +41,8 @@ std::string AssetManager::SimulateBuild(const std::string& buildPipeline, const 
         if (!check) throw fs::IOException("Cannot read " + source.string());
         std::string location = builtin ? source.stem().string() : name;
         if (!locations.insert(location).second)
-            throw ArgumentException("Two sources of package \"" + packageName + "\" give the location \"" + location + "\"");
+            throw ArgumentException("Two sources of package \"" + packageName + "\" give the location \"" + location +
+                                    "\"");
         ManifestFile file;
         file.FileName = name;
         file.FileSize = check->size;

@@ -23,7 +23,8 @@ void UpdateManifestOperation::Activate(std::shared_ptr<const PackageManifest> ma
     auto& c = *_context;
     if (c.UsesCache()) {
         try {
-            if (text) fs::WriteAtomicText(c.cache.Manifests() / ManifestFileName(c.name, manifest->PackageVersion), *text);
+            if (text)
+                fs::WriteAtomicText(c.cache.Manifests() / ManifestFileName(c.name, manifest->PackageVersion), *text);
             if (_autoSave) fs::WriteAtomicText(c.cache.root / VersionFileName(c.name), manifest->PackageVersion);
         } catch (const std::exception& e) {
             Fail("Cannot keep " + What() + " in the cache: " + e.what());
@@ -61,12 +62,13 @@ void UpdateManifestOperation::Local() {
         Fail("Cannot update to " + What() + ": " + *bad);
         return;
     }
-    stdfs::path folder = c.mode == EPlayMode::OfflinePlayMode ? BuiltinFolder(c.name) : c.simulateManifestPath.parent_path();
+    stdfs::path folder =
+        c.mode == EPlayMode::OfflinePlayMode ? BuiltinFolder(c.name) : c.simulateManifestPath.parent_path();
     std::string error;
     auto manifest = ReadManifestFile(folder / ManifestFileName(c.name, *_version), c.name, *_version, error);
     if (!manifest) {
-        Fail("There is no " + What() + " in " + (c.mode == EPlayMode::OfflinePlayMode ? "the built-in files" : "the simulated build") +
-             ": " + error);
+        Fail("There is no " + What() + " in " +
+             (c.mode == EPlayMode::OfflinePlayMode ? "the built-in files" : "the simulated build") + ": " + error);
         return;
     }
     Activate(std::move(manifest), nullptr);
@@ -85,8 +87,8 @@ bool UpdateManifestOperation::FromCache() {
         }
         // Damaged on disk: a fresh copy replaces it.
         stdfs::remove(c.cache.Manifests() / name, ec);
-        console::Console::LogWarning("Package \"" + c.name + "\": the cached manifest is damaged and removed, it is fetched again: " +
-                                    error);
+        console::Console::LogWarning("Package \"" + c.name +
+                                     "\": the cached manifest is damaged and removed, it is fetched again: " + error);
     }
     if (c.mode == EPlayMode::HostPlayMode && stdfs::is_regular_file(BuiltinFolder(c.name) / name, ec)) {
         if (auto manifest = ReadManifestFile(BuiltinFolder(c.name) / name, c.name, *_version, error)) {
@@ -138,7 +140,8 @@ void UpdateManifestOperation::Received() {
     if (!_fallback) {
         _mainError = error;
         if (std::chrono::steady_clock::now() >= _deadline) {
-            Fail("Cannot fetch " + What() + " within " + std::to_string(_timeoutSeconds) + " s: main address " + _mainError);
+            Fail("Cannot fetch " + What() + " within " + std::to_string(_timeoutSeconds) + " s: main address " +
+                 _mainError);
             return;
         }
         Send(true);

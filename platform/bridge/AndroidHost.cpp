@@ -10,7 +10,6 @@ namespace platform::bridge {
 
 using platform::console::Console;
 
-
 AndroidHost::AndroidHost() : _slot(std::make_shared<DispatchSlot>()) {}
 
 void AndroidHost::SetDispatcher(Dispatcher dispatcher) { _slot->Set(std::move(dispatcher)); }
@@ -20,8 +19,7 @@ void AndroidHost::DispatchSlot::Set(Dispatcher dispatcher) {
     _dispatcher = std::move(dispatcher);
 }
 
-void AndroidHost::DispatchSlot::Dispatch(const std::string& object, const std::string& method,
-                                         const std::string& arg) {
+void AndroidHost::DispatchSlot::Dispatch(const std::string& object, const std::string& method, const std::string& arg) {
     Dispatcher dispatcher;
     {
         // Copied out, so that the receiver may install another dispatcher while it runs.

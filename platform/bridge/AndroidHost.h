@@ -24,8 +24,7 @@ public:
 
 class AndroidHost {
 public:
-    using Dispatcher =
-        std::function<void(const std::string& object, const std::string& method, const std::string& arg)>;
+    using Dispatcher = std::function<void(const std::string& object, const std::string& method, const std::string& arg)>;
     // Runs a call on the main thread between frames (the player's Post).
     using Poster = std::function<void(std::function<void()>)>;
 

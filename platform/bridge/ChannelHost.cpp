@@ -122,9 +122,7 @@ void ChannelHost::Post(std::function<void()> call) {
 
 void ChannelHost::ReadLoop(int inFd, int wakeFd, std::size_t maxLineBytes) {
     auto slot = Slot();
-    auto logError = [this](std::string message) {
-        Post([message = std::move(message)] { Console::LogError(message); });
-    };
+    auto logError = [this](std::string message) { Post([message = std::move(message)] { Console::LogError(message); }); };
     LineReader reader(
         maxLineBytes,
         [&](std::string_view line) {
@@ -138,9 +136,7 @@ void ChannelHost::ReadLoop(int inFd, int wakeFd, std::size_t maxLineBytes) {
             }
             Post([slot, call = std::move(*call)] { slot->Dispatch(call.object, call.method, call.arg); });
         },
-        [&](std::size_t max) {
-            logError("Host channel: dropped a line longer than " + std::to_string(max) + " bytes");
-        });
+        [&](std::size_t max) { logError("Host channel: dropped a line longer than " + std::to_string(max) + " bytes"); });
 
     std::string buffer(64 * 1024, '\0');
     for (;;) {

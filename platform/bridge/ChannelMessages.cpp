@@ -46,15 +46,9 @@ bool ReadObject(std::string_view line, std::initializer_list<std::pair<const cha
     std::optional<std::string> fault;
     platform::json::ObjectReader reader(parsed->Root(), [&](const MemberFault& f) {
         switch (f.kind) {
-            case MemberFault::Kind::Missing:
-                fault = "no member \"" + f.member + "\"";
-                break;
-            case MemberFault::Kind::WrongType:
-                fault = "member \"" + f.member + "\" is not a string";
-                break;
-            case MemberFault::Kind::Repeated:
-                fault = "member \"" + f.member + "\" is named twice";
-                break;
+            case MemberFault::Kind::Missing: fault = "no member \"" + f.member + "\""; break;
+            case MemberFault::Kind::WrongType: fault = "member \"" + f.member + "\" is not a string"; break;
+            case MemberFault::Kind::Repeated: fault = "member \"" + f.member + "\" is named twice"; break;
         }
     });
     try {

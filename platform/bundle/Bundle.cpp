@@ -26,8 +26,7 @@ public:
         while (count > 0) {
             if (_position == _filled) {
                 _position = 0;
-                _filled = static_cast<std::size_t>(
-                    _stream.Read(_buffer, 0, static_cast<std::int32_t>(_buffer.size())));
+                _filled = static_cast<std::size_t>(_stream.Read(_buffer, 0, static_cast<std::int32_t>(_buffer.size())));
                 if (_filled == 0) return false;
             }
             std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(count, _filled - _position));
@@ -126,7 +125,8 @@ BundleLoadResult Load(const std::shared_ptr<ReadStream>& stream, std::optional<s
         names.push_back(std::move(name));
     }
     if (consumed != indexSize) return Fail("index size does not match its entries");
-    return BundleLoadResult{std::make_shared<Bundle>(stream, bufferSize, payloadStart, std::move(names), std::move(entries)), {}};
+    return BundleLoadResult{
+        std::make_shared<Bundle>(stream, bufferSize, payloadStart, std::move(names), std::move(entries)), {}};
 }
 
 }  // namespace

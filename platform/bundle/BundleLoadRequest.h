@@ -15,8 +15,7 @@ class BundleLoadRequest final : public engine::Waitable {
     struct Tag {};
 
 public:
-    static std::shared_ptr<BundleLoadRequest> Start(std::shared_ptr<ReadStream> stream,
-                                                    std::optional<std::uint32_t> crc,
+    static std::shared_ptr<BundleLoadRequest> Start(std::shared_ptr<ReadStream> stream, std::optional<std::uint32_t> crc,
                                                     std::size_t readBufferSize = kDefaultReadBufferSize);
     explicit BundleLoadRequest(Tag) {}
     ~BundleLoadRequest() override;  // waits for the worker

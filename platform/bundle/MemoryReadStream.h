@@ -19,7 +19,9 @@ public:
         if (_closed) throw std::runtime_error("Read on a closed stream");
         if (offset < 0 || count < 0 || static_cast<std::size_t>(offset) + static_cast<std::size_t>(count) > array.size())
             throw std::out_of_range("Read outside the array");
-        auto left = _position < static_cast<std::int64_t>(_bytes.size()) ? _bytes.size() - static_cast<std::size_t>(_position) : 0;
+        auto left = _position < static_cast<std::int64_t>(_bytes.size())
+                        ? _bytes.size() - static_cast<std::size_t>(_position)
+                        : 0;
         auto n = std::min(left, static_cast<std::size_t>(count));
         if (n) std::memcpy(array.data() + offset, _bytes.data() + _position, n);
         _position += static_cast<std::int64_t>(n);

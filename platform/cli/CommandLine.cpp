@@ -13,7 +13,8 @@ CommandLine::CommandLine(std::string program, std::string description)
     _app.footer([this] {
         std::string codes = "Exit codes: 0 done, " + std::to_string(kExitBadInput) + " bad input, " +
                             std::to_string(kExitBadCommandLine) + " bad command line";
-        if (_app.get_option_no_throw("--max-seconds")) codes += ", " + std::to_string(kExitTimeLimit) + " --max-seconds reached";
+        if (_app.get_option_no_throw("--max-seconds"))
+            codes += ", " + std::to_string(kExitTimeLimit) + " --max-seconds reached";
         return _notes + codes + ".";
     });
 }
@@ -51,8 +52,7 @@ std::string CommandLine::Explain(const CLI::ParseError& error) const {
     // What follows "--" is the program's to take, not unknown.
     unknown.erase(std::find(unknown.begin(), unknown.end(), "--"), unknown.end());
     for (const std::string& argument : unknown) {
-        if (argument.size() > 1 && argument[0] == '-')
-            return "unknown option " + argument.substr(0, argument.find('='));
+        if (argument.size() > 1 && argument[0] == '-') return "unknown option " + argument.substr(0, argument.find('='));
     }
     if (!unknown.empty()) return "unexpected argument \"" + unknown.front() + "\"";
     std::string message = error.what();

@@ -98,7 +98,7 @@ LoadedAssembly AssemblyLoader::Load(std::string_view bytes, std::string_view nam
     for (auto& image : TheImages()) {
         if (image.bytes == bytes) {
             console::Console::LogWarning(name + " is loaded already (as " + image.name +
-                                        "); its component types stay registered once");
+                                         "); its component types stay registered once");
             return {name, image.componentTypes, true};
         }
     }

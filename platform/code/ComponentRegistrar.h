@@ -47,6 +47,6 @@ using RegistrationEntry = void (*)(ComponentRegistrar&);
 
 extern "C" void aot_register_components(platform::code::ComponentRegistrar& registrar);
 
-#define AOT_REGISTRATION_ENTRY(registrar)                                            \
+#define AOT_REGISTRATION_ENTRY(registrar)                                           \
     extern "C" __attribute__((visibility("default"))) void aot_register_components( \
         ::platform::code::ComponentRegistrar& registrar)

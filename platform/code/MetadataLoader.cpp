@@ -45,10 +45,8 @@ const char* NameOf(MetadataLoadResult code) {
     return "unknown";
 }
 
-MetadataLoadResult MetadataLoader::LoadMetadataForAOTAssembly(std::span<const std::uint8_t> bytes,
-                                                              MetadataMode mode) {
-    return LoadMetadataForAOTAssembly(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), mode);
+MetadataLoadResult MetadataLoader::LoadMetadataForAOTAssembly(std::span<const std::uint8_t> bytes, MetadataMode mode) {
+    return LoadMetadataForAOTAssembly(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), mode);
 }
 
 MetadataLoadResult MetadataLoader::LoadMetadataForAOTAssembly(std::string_view bytes, MetadataMode mode) {

@@ -43,8 +43,9 @@ Console::Sink Console::SetSink(Sink sink) {
 }
 
 ConsoleCapture::ConsoleCapture() {
-    _previous = Console::SetSink(
-        [this](LogLevel level, std::string_view message) { _entries.push_back({level, std::string(message)}); });
+    _previous = Console::SetSink([this](LogLevel level, std::string_view message) {
+        _entries.push_back({level, std::string(message)});
+    });
 }
 
 ConsoleCapture::~ConsoleCapture() { Console::SetSink(std::move(_previous)); }

@@ -25,8 +25,7 @@ double RealClock::RealtimeSinceStartup() const {
 }
 
 std::int64_t RealClock::UnixSeconds() const {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 std::shared_ptr<Clock> Clock::Current() {

@@ -13,15 +13,11 @@ public:
     static constexpr std::int64_t kDefaultUnixSeconds = 1700000000;
 
     double RealtimeSinceStartup() const override { return _realtime; }
-    std::int64_t UnixSeconds() const override {
-        return _unixBase + static_cast<std::int64_t>(std::floor(_realtime));
-    }
+    std::int64_t UnixSeconds() const override { return _unixBase + static_cast<std::int64_t>(std::floor(_realtime)); }
 
     void Advance(double seconds) { _realtime += seconds; }
     // From now on UnixSeconds() reads `seconds`, and moves on with Advance.
-    void SetUnixSeconds(std::int64_t seconds) {
-        _unixBase = seconds - static_cast<std::int64_t>(std::floor(_realtime));
-    }
+    void SetUnixSeconds(std::int64_t seconds) { _unixBase = seconds - static_cast<std::int64_t>(std::floor(_realtime)); }
 
 private:
     double _realtime = 0.0;

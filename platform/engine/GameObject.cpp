@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/console/Console.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/RoutineRunner.h"
 #include "platform/engine/SceneLoop.h"
 #include "platform/engine/Template.h"

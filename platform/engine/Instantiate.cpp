@@ -1,7 +1,7 @@
 #include "platform/engine/Instantiate.h"
 
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/console/Console.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/SceneLoop.h"
 #include "platform/errors/Exceptions.h"
 

@@ -17,8 +17,7 @@ class CloneMap {
 public:
     GameObject* Map(GameObject* original) const;
     template <class T>
-        requires std::is_base_of_v<Component, T>
-    T* Map(T* original) const {
+    requires std::is_base_of_v<Component, T> T* Map(T* original) const {
         auto it = _components.find(original);
         return it == _components.end() ? original : dynamic_cast<T*>(it->second);
     }

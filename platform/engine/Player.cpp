@@ -1,8 +1,8 @@
 #include "platform/engine/Player.h"
 
 #include <mutex>
-#include <utility>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Application.h"

@@ -78,37 +78,30 @@ private:
 class Routine {
 public:
     struct promise_type {
-        Routine get_return_object() noexcept {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Routine get_return_object() noexcept { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { exception = std::current_exception(); }
 
-        detail::ConditionAwaiter await_transform(RealTime wait) {
-            return {detail::RealTimeCondition(wait.seconds)};
-        }
+        detail::ConditionAwaiter await_transform(RealTime wait) { return {detail::RealTimeCondition(wait.seconds)}; }
         detail::ConditionAwaiter await_transform(NextFrame) {
             return {[] { return detail::WaitResult::Resume; }};
         }
         detail::ConditionAwaiter await_transform(WaitUntil&& wait) {
             if (!wait.condition) throw ArgumentException("A routine waits on an empty condition.");
-            return {[c = std::move(wait.condition)] {
-                return c() ? detail::WaitResult::Resume : detail::WaitResult::Wait;
-            }};
+            return {
+                [c = std::move(wait.condition)] { return c() ? detail::WaitResult::Resume : detail::WaitResult::Wait; }};
         }
         template <class T>
-            requires std::derived_from<T, Waitable>
-        detail::ConditionAwaiter await_transform(std::shared_ptr<T> waitable) {
+        requires std::derived_from<T, Waitable> detail::ConditionAwaiter await_transform(std::shared_ptr<T> waitable) {
             if (!waitable) throw NullReferenceException("A routine waits on a null object.");
             return {[w = std::move(waitable)] {
                 return w->IsDone() ? detail::WaitResult::Resume : detail::WaitResult::Wait;
             }};
         }
         template <class T>
-            requires std::derived_from<T, Waitable>
-        detail::ConditionAwaiter await_transform(std::weak_ptr<T> waitable) {
+        requires std::derived_from<T, Waitable> detail::ConditionAwaiter await_transform(std::weak_ptr<T> waitable) {
             return {[w = std::move(waitable)] {
                 auto alive = w.lock();
                 if (!alive) return detail::WaitResult::End;
@@ -116,8 +109,7 @@ public:
             }};
         }
         template <class T>
-            requires std::derived_from<T, Waitable>
-        detail::ConditionAwaiter await_transform(const T& waitable) {
+        requires std::derived_from<T, Waitable> detail::ConditionAwaiter await_transform(const T& waitable) {
             return {[w = &waitable] { return w->IsDone() ? detail::WaitResult::Resume : detail::WaitResult::Wait; }};
         }
         detail::ChildAwaiter await_transform(Routine&& child);

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/console/Console.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Component.h"
-#include "platform/console/Console.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/SceneLoop.h"
 
@@ -97,9 +97,7 @@ void RoutineHandle::Stop() {
 
 void detail::ChildAwaiter::await_suspend(Routine::Handle parent) {
     running = RoutineRunner::Start(std::move(child), *parent.promise().owner);
-    parent.promise().wait = [handle = running] {
-        return handle.IsRunning() ? WaitResult::Wait : WaitResult::Resume;
-    };
+    parent.promise().wait = [handle = running] { return handle.IsRunning() ? WaitResult::Wait : WaitResult::Resume; };
 }
 
 RoutineHandle RoutineRunner::Start(Routine routine, const Component& owner) {
@@ -169,8 +167,8 @@ void RoutineRunner::StopAll() {
 }
 
 std::size_t RoutineRunner::RunningCount() {
-    return static_cast<std::size_t>(std::count_if(Routines().begin(), Routines().end(),
-                                                  [](const auto& s) { return !s->finished; }));
+    return static_cast<std::size_t>(
+        std::count_if(Routines().begin(), Routines().end(), [](const auto& s) { return !s->finished; }));
 }
 
 }  // namespace platform::engine

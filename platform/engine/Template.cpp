@@ -121,7 +121,8 @@ std::shared_ptr<const Template> Template::Parse(std::string_view json, std::stri
     platform::json::TextError error;
     auto parsed = platform::json::ParsedText::Parse(json, error);
     if (!parsed)
-        throw FormatException(origin + ": not valid JSON at offset " + std::to_string(error.offset) + ": " + error.reason);
+        throw FormatException(origin + ": not valid JSON at offset " + std::to_string(error.offset) + ": " +
+                              error.reason);
     Parser parser(origin);
     auto root = parser.Node(parsed->Root(), "root", 1);
     return std::make_shared<const Template>(std::move(root), std::move(origin));
@@ -197,8 +198,8 @@ GameObject* TemplateFields::Object(std::string_view name) const {
     return found;
 }
 
-::platform::engine::Component* TemplateFields::FindComponent(
-    std::string_view name, bool (*matches)(::platform::engine::Component*)) const {
+::platform::engine::Component* TemplateFields::FindComponent(std::string_view name,
+                                                             bool (*matches)(::platform::engine::Component*)) const {
     auto* v = Find(name);
     if (!v) return nullptr;
     auto* binding = std::get_if<ComponentBinding>(v);

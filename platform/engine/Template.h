@@ -83,9 +83,8 @@ public:
     // otherwise the first component that is a T. Null when the binding is absent or unresolved.
     template <class T>
     T* Component(std::string_view name) const {
-        return dynamic_cast<T*>(FindComponent(name, [](::platform::engine::Component* c) {
-            return dynamic_cast<T*>(c) != nullptr;
-        }));
+        return dynamic_cast<T*>(
+            FindComponent(name, [](::platform::engine::Component* c) { return dynamic_cast<T*>(c) != nullptr; }));
     }
 
 private:

@@ -14,11 +14,11 @@ public:
     std::string Message() const { return what(); }
 };
 
-#define PLATFORM_ERROR_KIND(Name, Base, KindText)                                   \
-    class Name : public Base {                                                      \
-    public:                                                                         \
-        explicit Name(std::string message = {}) : Base(std::move(message)) {}       \
-        const char* Kind() const noexcept override { return KindText; }             \
+#define PLATFORM_ERROR_KIND(Name, Base, KindText)                             \
+    class Name : public Base {                                                \
+    public:                                                                   \
+        explicit Name(std::string message = {}) : Base(std::move(message)) {} \
+        const char* Kind() const noexcept override { return KindText; }       \
     };
 
 PLATFORM_ERROR_KIND(ArgumentException, Exception, "argument")

@@ -31,8 +31,7 @@ FileStream::FileStream(const std::filesystem::path& path, FileMode mode)
 FileStream::FileStream(const std::filesystem::path& path, FileMode mode, FileAccess access, FileShare share)
     : _name(path.string()), _share(share) {
     if (_name.empty()) throw ArgumentException("Empty path name is not legal.");
-    if (mode != FileMode::Open)
-        throw NotSupportedException("FileStream is read-only: only FileMode.Open is supported.");
+    if (mode != FileMode::Open) throw NotSupportedException("FileStream is read-only: only FileMode.Open is supported.");
     if (access != FileAccess::Read)
         throw NotSupportedException("FileStream is read-only: only FileAccess.Read is supported.");
     if ((static_cast<int>(share) & ~kKnownShareBits) != 0)
@@ -53,9 +52,7 @@ FileStream::FileStream(const std::filesystem::path& path, FileMode mode, FileAcc
     _buffer = std::make_unique<Buffer>();
 }
 
-FileStream::~FileStream() {
-    Close();
-}
+FileStream::~FileStream() { Close(); }
 
 void FileStream::Close() {
     Unmap();
@@ -212,17 +209,10 @@ std::int64_t FileStream::Seek(std::int64_t offset, SeekOrigin origin) {
     EnsureOpen();
     std::int64_t base = 0;
     switch (origin) {
-        case SeekOrigin::Begin:
-            base = 0;
-            break;
-        case SeekOrigin::Current:
-            base = Position();
-            break;
-        case SeekOrigin::End:
-            base = Length();
-            break;
-        default:
-            throw ArgumentException("Invalid seek origin.");
+        case SeekOrigin::Begin: base = 0; break;
+        case SeekOrigin::Current: base = Position(); break;
+        case SeekOrigin::End: base = Length(); break;
+        default: throw ArgumentException("Invalid seek origin.");
     }
     std::int64_t target = 0;
     if (__builtin_add_overflow(base, offset, &target) || target < 0)

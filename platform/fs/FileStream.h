@@ -93,7 +93,7 @@ private:
     std::size_t _mappingLength = 0;
     std::size_t _populatedFrom = 0;  // the mapped bytes whose page tables are filled in
     std::size_t _populated = 0;
-    bool _mappingRead = false;   // the descriptor's offset lags behind the position
+    bool _mappingRead = false;  // the descriptor's offset lags behind the position
 };
 
 }  // namespace platform::fs

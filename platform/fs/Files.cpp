@@ -20,8 +20,7 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // A missing file is its own kind only where the caller asked for an existing file.
 [[noreturn]] void ThrowErrno(std::string_view what, const std::filesystem::path& path, int error,
                              bool mustExist = false) {
-    if (mustExist && error == ENOENT)
-        throw FileNotFoundException(fmt::format("Could not find file '{}'", path.string()));
+    if (mustExist && error == ENOENT) throw FileNotFoundException(fmt::format("Could not find file '{}'", path.string()));
     throw IOException(fmt::format("{} '{}': {}", what, path.string(), std::strerror(error)));
 }
 

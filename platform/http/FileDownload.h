@@ -20,12 +20,12 @@ class FileDownload;
 
 struct FileDownloadOptions {
     std::string url;
-    std::filesystem::path path;                     // created or truncated
-    std::chrono::milliseconds stallTimeout{0};      // fail after this long without data; zero: never
-    std::optional<std::int64_t> maxBytes;           // a longer body fails at once
-    bool computeCrc = true;                         // false: the caller checks the file itself
+    std::filesystem::path path;                                         // created or truncated
+    std::chrono::milliseconds stallTimeout{0};                          // fail after this long without data; zero: never
+    std::optional<std::int64_t> maxBytes;                               // a longer body fails at once
+    bool computeCrc = true;                                             // false: the caller checks the file itself
     std::function<void(FileDownload&, std::int64_t bytes)> onProgress;  // between curl passes
-    std::function<void(FileDownload&)> onComplete;  // once, never inside Start
+    std::function<void(FileDownload&)> onComplete;                      // once, never inside Start
 };
 
 class FileDownload final : public Transfer {

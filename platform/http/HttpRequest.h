@@ -16,7 +16,9 @@ class HttpRequest final : public Transfer {
 
 public:
     HttpRequest(Tag, std::string url) : Transfer(std::move(url)) {}
-    static std::shared_ptr<HttpRequest> Get(std::string url) { return std::make_shared<HttpRequest>(Tag{}, std::move(url)); }
+    static std::shared_ptr<HttpRequest> Get(std::string url) {
+        return std::make_shared<HttpRequest>(Tag{}, std::move(url));
+    }
 
     // Bounds the whole request; by default there is none. Takes effect at Send.
     void SetTimeout(std::chrono::milliseconds timeout) { _timeout = timeout; }

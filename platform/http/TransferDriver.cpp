@@ -121,9 +121,9 @@ constexpr std::size_t kConnectTimesKept = 16;
 std::chrono::steady_clock::duration TransferDriver::ConnectLimit() const {
     std::chrono::steady_clock::duration limit = kConnectLimitFloor;
     if (!_connectTimes.empty())
-        limit = std::max(limit, std::chrono::steady_clock::duration(
-                                    *std::min_element(_connectTimes.begin(), _connectTimes.end()) *
-                                    kConnectLimitRoundTrips));
+        limit =
+            std::max(limit, std::chrono::steady_clock::duration(
+                                *std::min_element(_connectTimes.begin(), _connectTimes.end()) * kConnectLimitRoundTrips));
     return limit;
 }
 
@@ -200,14 +200,14 @@ std::chrono::steady_clock::duration TransferDriver::NextWatch() const {
     for (auto& [easy, transfer] : _transfers) {
         auto connect = transfer->ConnectDeadline(limit);
         if (connect != std::chrono::steady_clock::time_point::max())
-            next = std::min(next, std::max<std::chrono::steady_clock::duration>(std::chrono::milliseconds(1),
-                                                                                connect - now));
+            next = std::min(next,
+                            std::max<std::chrono::steady_clock::duration>(std::chrono::milliseconds(1), connect - now));
     }
     for (auto& [easy, transfer] : _transfers)
         if (transfer->_stall.count() > 0)
-            next = std::min(next, std::max<std::chrono::steady_clock::duration>(
-                                      std::chrono::milliseconds(1), transfer->_lastData + transfer->_stall - now +
-                                                                        std::chrono::milliseconds(1)));
+            next = std::min(next, std::max<std::chrono::steady_clock::duration>(std::chrono::milliseconds(1),
+                                                                                transfer->_lastData + transfer->_stall -
+                                                                                    now + std::chrono::milliseconds(1)));
     return next;
 }
 
@@ -223,9 +223,9 @@ void TransferDriver::DriveFor(std::chrono::steady_clock::duration span) {
 
 void TransferDriver::Wakeup() { curl_multi_wakeup(_multi); }
 
-void InstallIntoFrameLoop(const std::function<void(std::function<void()>)>& addFrameHook,
-                          const std::function<void(std::function<void(std::chrono::steady_clock::duration)>)>&
-                              setIdleWaiter) {
+void InstallIntoFrameLoop(
+    const std::function<void(std::function<void()>)>& addFrameHook,
+    const std::function<void(std::function<void(std::chrono::steady_clock::duration)>)>& setIdleWaiter) {
     if (addFrameHook) addFrameHook([] { TransferDriver::Instance().Perform(); });
     if (setIdleWaiter)
         setIdleWaiter([](std::chrono::steady_clock::duration span) { TransferDriver::Instance().DriveFor(span); });

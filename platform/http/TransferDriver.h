@@ -54,8 +54,8 @@ private:
     void NoteConnectTime(std::chrono::microseconds time);
 
     void* _multi = nullptr;
-    std::unordered_map<void*, Transfer*> _transfers;  // easy handle -> transfer
-    std::vector<Transfer*> _deferred;                 // ended before they started
+    std::unordered_map<void*, Transfer*> _transfers;       // easy handle -> transfer
+    std::vector<Transfer*> _deferred;                      // ended before they started
     std::vector<std::chrono::microseconds> _connectTimes;  // the most recent ones, a ring
     std::size_t _nextConnectTime = 0;
     bool _performing = false;
@@ -65,8 +65,8 @@ private:
 
 // Connects the driver to a frame loop: `addFrameHook` receives a hook to run once per frame,
 // `setIdleWaiter` the waiter that replaces the loop's sleep until the next frame.
-void InstallIntoFrameLoop(const std::function<void(std::function<void()>)>& addFrameHook,
-                          const std::function<void(std::function<void(std::chrono::steady_clock::duration)>)>&
-                              setIdleWaiter);
+void InstallIntoFrameLoop(
+    const std::function<void(std::function<void()>)>& addFrameHook,
+    const std::function<void(std::function<void(std::chrono::steady_clock::duration)>)>& setIdleWaiter);
 
 }  // namespace platform::http

@@ -46,8 +46,10 @@ JsonArena::Block JsonArena::AllocateBlock(size_t size) {
 }
 
 void JsonArena::FreeBlock(const Block& block) {
-    if (block.mapping) munmap(block.mapping, block.mappingSize);
-    else delete[] block.data;
+    if (block.mapping)
+        munmap(block.mapping, block.mappingSize);
+    else
+        delete[] block.data;
 }
 
 }  // namespace platform::json

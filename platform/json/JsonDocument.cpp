@@ -28,13 +28,9 @@ public:
     bool Double(double) { return false; }
 
     // The texts below are views into the document's copy of the text, read in place.
-    bool RawNumber(const char* str, rapidjson::SizeType length, bool) {
-        return Push(NumberValue({str, length}));
-    }
+    bool RawNumber(const char* str, rapidjson::SizeType length, bool) { return Push(NumberValue({str, length})); }
 
-    bool String(const char* str, rapidjson::SizeType length, bool) {
-        return Push(StringValue({str, length}));
-    }
+    bool String(const char* str, rapidjson::SizeType length, bool) { return Push(StringValue({str, length})); }
 
     bool Key(const char* str, rapidjson::SizeType length, bool) {
         _key = Intern(str, length);
@@ -139,8 +135,10 @@ private:
         _seen.clear();
         for (uint32_t i = 0; i < count; ++i) {
             auto [it, added] = _seen.try_emplace(p[i].name, kept);
-            if (!added) p[it->second].value = p[i].value;
-            else p[kept++] = p[i];
+            if (!added)
+                p[it->second].value = p[i].value;
+            else
+                p[kept++] = p[i];
         }
         return kept;
     }
@@ -208,8 +206,8 @@ std::unique_ptr<JsonDocument> JsonDocument::Parse(std::string_view text) {
     char* start = copy + skipped;
 
     JsonDocumentBuilder builder(*doc);
-    constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseStopWhenDoneFlag |
-                               rapidjson::kParseNumbersAsStringsFlag;
+    constexpr unsigned flags =
+        rapidjson::kParseInsituFlag | rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseNumbersAsStringsFlag;
     const bool wellFormed = IsWellFormedUtf8({start, text.size() - skipped});
     auto parse = [&](auto& handler) {
         return wellFormed ? ParseInPlace<flags>(start, handler)

@@ -44,9 +44,7 @@ public:
     bool RawNumber(const char* str, rapidjson::SizeType length, bool) {
         return _handler.Value(NumberValue({str, length}));
     }
-    bool String(const char* str, rapidjson::SizeType length, bool) {
-        return _handler.Value(StringValue({str, length}));
-    }
+    bool String(const char* str, rapidjson::SizeType length, bool) { return _handler.Value(StringValue({str, length})); }
     bool Key(const char* str, rapidjson::SizeType length, bool) { return _handler.Key({str, length}); }
     bool StartObject() { return Open() && _handler.StartObject(Offset() - 1); }
     bool EndObject(rapidjson::SizeType) { return Close() && _handler.EndObject(Offset()); }

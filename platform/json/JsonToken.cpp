@@ -37,7 +37,6 @@ JsonValue JsonValue::Integer(int64_t value) {
     return v;
 }
 
-
 JsonValue JsonValue::BigInteger(std::string_view digits) {
     JsonValue v(JsonTokenType::Integer);
     v._big = true;
@@ -82,8 +81,7 @@ JsonValue JsonValue::Array(const JsonValue* items, uint32_t count) {
 }
 
 int64_t JsonValue::Int64() const {
-    if (_type != JsonTokenType::Integer || _big)
-        throw platform::InvalidCastException();
+    if (_type != JsonTokenType::Integer || _big) throw platform::InvalidCastException();
     return _int;
 }
 

@@ -11,12 +11,10 @@ namespace {
 
 std::string Describe(const MemberFault& fault) {
     switch (fault.kind) {
-        case MemberFault::Kind::Missing:
-            return fmt::format("JSON member \"{}\" is missing", fault.member);
+        case MemberFault::Kind::Missing: return fmt::format("JSON member \"{}\" is missing", fault.member);
         case MemberFault::Kind::WrongType:
             return fmt::format("JSON member \"{}\": expected {}, found {}", fault.member, fault.expected, fault.found);
-        case MemberFault::Kind::Repeated:
-            return fmt::format("JSON member \"{}\" is named twice", fault.member);
+        case MemberFault::Kind::Repeated: return fmt::format("JSON member \"{}\" is named twice", fault.member);
     }
     return "JSON member \"" + fault.member + "\" is not valid";
 }
@@ -34,8 +32,7 @@ std::string IgnoredMember(std::string_view member, std::string_view expected, co
 
 }  // namespace detail
 
-MemberException::MemberException(MemberFault fault)
-    : SerializationException(Describe(fault)), _fault(std::move(fault)) {}
+MemberException::MemberException(MemberFault fault) : SerializationException(Describe(fault)), _fault(std::move(fault)) {}
 
 ObjectReader::ObjectReader(RecordValue object, Refuse refuse, Warn warn)
     : _object(object), _refuse(std::move(refuse)), _warn(std::move(warn)), _read(object.Size(), false) {}
@@ -137,14 +134,22 @@ bool IsValidUtf8(std::string_view text) {
         // well-formed sequences); the others are 0x80..0xBF.
         std::size_t length;
         unsigned char low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) length = 2;
-        else if (c == 0xE0) length = 3, low = 0xA0;
-        else if (c == 0xED) length = 3, high = 0x9F;
-        else if (c >= 0xE1 && c <= 0xEF) length = 3;
-        else if (c == 0xF0) length = 4, low = 0x90;
-        else if (c >= 0xF1 && c <= 0xF3) length = 4;
-        else if (c == 0xF4) length = 4, high = 0x8F;
-        else return false;
+        if (c >= 0xC2 && c <= 0xDF)
+            length = 2;
+        else if (c == 0xE0)
+            length = 3, low = 0xA0;
+        else if (c == 0xED)
+            length = 3, high = 0x9F;
+        else if (c >= 0xE1 && c <= 0xEF)
+            length = 3;
+        else if (c == 0xF0)
+            length = 4, low = 0x90;
+        else if (c >= 0xF1 && c <= 0xF3)
+            length = 4;
+        else if (c == 0xF4)
+            length = 4, high = 0x8F;
+        else
+            return false;
         if (text.size() - i < length) return false;
         const auto second = static_cast<unsigned char>(text[i + 1]);
         if (second < low || second > high) return false;
@@ -182,8 +187,6 @@ std::optional<ParsedText> ParsedText::Parse(std::string_view json, TextError& er
     return ParsedText(std::move(document));
 }
 
-RecordValue ParsedText::Root() const {
-    return RecordValue(&_document->document);
-}
+RecordValue ParsedText::Root() const { return RecordValue(&_document->document); }
 
 }  // namespace platform::json

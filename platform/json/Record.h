@@ -36,9 +36,7 @@ struct Field {
 
 namespace detail {
 
-constexpr std::tuple<> PairUp() {
-    return {};
-}
+constexpr std::tuple<> PairUp() { return {}; }
 
 template <class T, class M, class... Rest>
 constexpr auto PairUp(M T::*member, const char* name, Rest... rest) {
@@ -63,8 +61,8 @@ namespace detail {
 
 template <class M>
 inline constexpr bool kScalar =
-    std::is_same_v<M, std::optional<std::string>> || std::is_same_v<M, std::string> ||
-    std::is_same_v<M, std::int32_t> || std::is_same_v<M, std::int64_t> || std::is_same_v<M, bool>;
+    std::is_same_v<M, std::optional<std::string>> || std::is_same_v<M, std::string> || std::is_same_v<M, std::int32_t> ||
+    std::is_same_v<M, std::int64_t> || std::is_same_v<M, bool>;
 
 template <class M>
 struct IsVector : std::false_type {};
@@ -89,9 +87,8 @@ void WriteValue(RecordWriter& out, const M& value) {
 template <Record T>
 void WriteRecord(RecordWriter& out, const T& record) {
     out.StartObject();
-    std::apply(
-        [&](const auto&... field) { ((out.Key(field.name), WriteValue(out, record.*(field.member))), ...); },
-        T::Fields);
+    std::apply([&](const auto&... field) { ((out.Key(field.name), WriteValue(out, record.*(field.member))), ...); },
+               T::Fields);
     out.EndObject();
 }
 
@@ -134,9 +131,7 @@ void ReadRecord(const RecordValue& object, T& record) {
         // A record that names one member twice takes it into the first field only.
         std::apply(
             [&](const auto&... field) {
-                (void)((name == field.name ? (ReadValue(value, name, record.*(field.member)), true)
-                                           : false) ||
-                       ...);
+                (void)((name == field.name ? (ReadValue(value, name, record.*(field.member)), true) : false) || ...);
             },
             T::Fields);
     }

@@ -12,43 +12,27 @@
 namespace platform::json {
 namespace {
 
-const rapidjson::Value& V(const void* value) {
-    return *static_cast<const rapidjson::Value*>(value);
-}
+const rapidjson::Value& V(const void* value) { return *static_cast<const rapidjson::Value*>(value); }
 
 const char* TypeName(const rapidjson::Value& v) {
     switch (v.GetType()) {
-        case rapidjson::kNullType:
-            return "null";
+        case rapidjson::kNullType: return "null";
         case rapidjson::kFalseType:
-        case rapidjson::kTrueType:
-            return "a boolean";
-        case rapidjson::kObjectType:
-            return "an object";
-        case rapidjson::kArrayType:
-            return "an array";
-        case rapidjson::kStringType:
-            return "a string";
-        case rapidjson::kNumberType:
-            return "a number";
+        case rapidjson::kTrueType: return "a boolean";
+        case rapidjson::kObjectType: return "an object";
+        case rapidjson::kArrayType: return "an array";
+        case rapidjson::kStringType: return "a string";
+        case rapidjson::kNumberType: return "a number";
     }
     return "an unknown value";
 }
 
 }  // namespace
 
-bool RecordValue::IsNull() const {
-    return V(_value).IsNull();
-}
-bool RecordValue::IsObject() const {
-    return V(_value).IsObject();
-}
-bool RecordValue::IsArray() const {
-    return V(_value).IsArray();
-}
-const char* RecordValue::KindName() const {
-    return TypeName(V(_value));
-}
+bool RecordValue::IsNull() const { return V(_value).IsNull(); }
+bool RecordValue::IsObject() const { return V(_value).IsObject(); }
+bool RecordValue::IsArray() const { return V(_value).IsArray(); }
+const char* RecordValue::KindName() const { return TypeName(V(_value)); }
 
 std::size_t RecordValue::Size() const {
     const auto& v = V(_value);
@@ -115,7 +99,8 @@ ParsedRecord::ParsedRecord(std::string_view json) {
     TextError error;
     auto parsed = ParsedText::Parse(json, error);
     if (!parsed)
-        throw SerializationException(fmt::format("JSON text is not valid: {} (at offset {})", error.reason, error.offset));
+        throw SerializationException(
+            fmt::format("JSON text is not valid: {} (at offset {})", error.reason, error.offset));
     const RecordValue root = parsed->Root();
     if (!root.IsObject())
         throw SerializationException(fmt::format("JSON text is not an object: it holds {}", root.KindName()));
@@ -124,9 +109,7 @@ ParsedRecord::ParsedRecord(std::string_view json) {
 
 ParsedRecord::~ParsedRecord() = default;
 
-RecordValue ParsedRecord::Root() const {
-    return _document->text.Root();
-}
+RecordValue ParsedRecord::Root() const { return _document->text.Root(); }
 
 namespace detail {
 

@@ -28,21 +28,11 @@ rapidjson::SizeType Length(std::string_view text) {
 
 }  // namespace
 
-void RecordWriter::StartObject() {
-    _state->writer.StartObject();
-}
-void RecordWriter::EndObject() {
-    _state->writer.EndObject();
-}
-void RecordWriter::StartArray() {
-    _state->writer.StartArray();
-}
-void RecordWriter::EndArray() {
-    _state->writer.EndArray();
-}
-void RecordWriter::Key(std::string_view name) {
-    _state->writer.Key(name.data(), Length(name));
-}
+void RecordWriter::StartObject() { _state->writer.StartObject(); }
+void RecordWriter::EndObject() { _state->writer.EndObject(); }
+void RecordWriter::StartArray() { _state->writer.StartArray(); }
+void RecordWriter::EndArray() { _state->writer.EndArray(); }
+void RecordWriter::Key(std::string_view name) { _state->writer.Key(name.data(), Length(name)); }
 
 void RecordWriter::Value(const std::optional<std::string>& text) {
     if (text)
@@ -60,18 +50,10 @@ void RecordWriter::Value(const std::string& text) {
     }
     _state->writer.String(text.data(), Length(text));
 }
-void RecordWriter::Value(std::int32_t number) {
-    _state->writer.Int(number);
-}
-void RecordWriter::Value(std::int64_t number) {
-    _state->writer.Int64(number);
-}
-void RecordWriter::Value(bool flag) {
-    _state->writer.Bool(flag);
-}
+void RecordWriter::Value(std::int32_t number) { _state->writer.Int(number); }
+void RecordWriter::Value(std::int64_t number) { _state->writer.Int64(number); }
+void RecordWriter::Value(bool flag) { _state->writer.Bool(flag); }
 
-std::string RecordWriter::Take() {
-    return std::string(_state->buffer.GetString(), _state->buffer.GetSize());
-}
+std::string RecordWriter::Take() { return std::string(_state->buffer.GetString(), _state->buffer.GetSize()); }
 
 }  // namespace platform::json

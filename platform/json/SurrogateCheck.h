@@ -35,9 +35,7 @@ public:
     bool Int64(int64_t i) { return _next.Int64(i); }
     bool Uint64(uint64_t u) { return _next.Uint64(u); }
     bool Double(double d) { return _next.Double(d); }
-    bool RawNumber(const char* str, rapidjson::SizeType length, bool copy) {
-        return _next.RawNumber(str, length, copy);
-    }
+    bool RawNumber(const char* str, rapidjson::SizeType length, bool copy) { return _next.RawNumber(str, length, copy); }
     bool String(const char* str, rapidjson::SizeType length, bool copy) {
         return Checked(str, length) && _next.String(str, length, copy);
     }

@@ -104,7 +104,8 @@ void FilePrefs::Load() {
         }
         _values.insert_or_assign(std::string(root.MemberName(i)), std::string(*value));
     }
-    if (skipped) Console::LogWarning("Preference file " + _file.string() + " holds values that are not texts; they are ignored");
+    if (skipped)
+        Console::LogWarning("Preference file " + _file.string() + " holds values that are not texts; they are ignored");
 }
 
 bool FilePrefs::Save() const {

@@ -30,7 +30,8 @@ struct Pipe {
 
 void Open(Pipe& pipe) {
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
     pipe.read = fds[0];
     pipe.write = fds[1];
 }
@@ -101,7 +102,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const ChildO
         null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
         if (null < 0) throw std::runtime_error(std::string("cannot open /dev/null: ") + std::strerror(errno));
     }
-    auto source = [&](Stream stream, int pipeEnd) { return stream == Stream::Pipe ? pipeEnd : stream == Stream::Null ? null : -1; };
+    auto source = [&](Stream stream, int pipeEnd) {
+        return stream == Stream::Pipe ? pipeEnd : stream == Stream::Null ? null : -1;
+    };
     const int childIn = source(options.input, in.read), childOut = source(options.output, out.write),
               childErr = source(options.error, err.write);
 
@@ -124,7 +127,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const ChildO
             for (auto& candidate : candidates) {
                 ::execve(candidate.c_str(), argv.data(), envp.data());
                 // As execvp: another folder of PATH may still hold a program that runs.
-                if (errno == EACCES) error = EACCES;
+                if (errno == EACCES)
+                    error = EACCES;
                 else if (errno != ENOENT && errno != ENOTDIR) {
                     error = errno;
                     break;
@@ -206,8 +210,10 @@ RunResult Run(const std::vector<std::string>& command, const ChildOptions& optio
         return result;
     }
     // A child that ends before it reads all of its input must not end us.
-    if (!input.empty()) std::signal(SIGPIPE, SIG_IGN);
-    else child->CloseInput();
+    if (!input.empty())
+        std::signal(SIGPIPE, SIG_IGN);
+    else
+        child->CloseInput();
     std::size_t written = 0;
     char buffer[65536];
     for (;;) {

@@ -26,12 +26,11 @@ std::string FormatFixed1(float value) {
     // Place the digits: value = 0.digits * 10^(exponent + 1). Keep the integer part and
     // exactly one decimal, rounding the rest half away from zero on the decimal digits.
     const int integerDigits = exponent + 1;  // may be <= 0
-    std::string whole;                        // integer digits followed by one decimal digit
+    std::string whole;                       // integer digits followed by one decimal digit
     if (integerDigits + 1 <= 0) {
         whole = "0";
     } else {
-        for (int i = 0; i < integerDigits + 1; ++i)
-            whole += i < static_cast<int>(digits.size()) ? digits[i] : '0';
+        for (int i = 0; i < integerDigits + 1; ++i) whole += i < static_cast<int>(digits.size()) ? digits[i] : '0';
     }
     const int next = integerDigits + 1;  // index of the first dropped digit in `digits`
     bool roundUp = false;

@@ -42,8 +42,7 @@ public:
         Append(LineTerminator);
     }
     template <class... Args>
-        requires(sizeof...(Args) > 0)
-    void WriteLine(std::string_view format, const Args&... args) {
+    requires(sizeof...(Args) > 0) void WriteLine(std::string_view format, const Args&... args) {
         WriteLine(Format(format, {FormatArg(args)...}));
     }
 

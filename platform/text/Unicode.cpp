@@ -21,8 +21,8 @@ std::string ToUtf8(std::u16string_view utf16) {
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
     u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length,
-                       reinterpret_cast<const UChar*>(utf16.data()), static_cast<int32_t>(utf16.size()), 0xFFFD,
-                       nullptr, &status);
+                       reinterpret_cast<const UChar*>(utf16.data()), static_cast<int32_t>(utf16.size()), 0xFFFD, nullptr,
+                       &status);
     if (U_FAILURE(status)) return {};
     out.resize(static_cast<size_t>(length));
     return out;
@@ -83,9 +83,7 @@ bool IsLetterOrDigit(char16_t unit) { return IsLetter(unit) || IsDigit(unit); }
 
 bool IsIdStart(char32_t codePoint) { return u_hasBinaryProperty(static_cast<UChar32>(codePoint), UCHAR_ID_START); }
 
-bool IsIdContinue(char32_t codePoint) {
-    return u_hasBinaryProperty(static_cast<UChar32>(codePoint), UCHAR_ID_CONTINUE);
-}
+bool IsIdContinue(char32_t codePoint) { return u_hasBinaryProperty(static_cast<UChar32>(codePoint), UCHAR_ID_CONTINUE); }
 
 char16_t ToUpper(char16_t unit) {
     const UChar32 mapped = u_toupper(unit);

@@ -15,9 +15,7 @@ void String(JsonWriter& writer, const std::string& text) {
     writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
 }
 
-std::string Line(const rapidjson::StringBuffer& buffer) {
-    return std::string("ui ") + buffer.GetString() + "\n";
-}
+std::string Line(const rapidjson::StringBuffer& buffer) { return std::string("ui ") + buffer.GetString() + "\n"; }
 
 }  // namespace
 

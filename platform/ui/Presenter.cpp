@@ -19,8 +19,7 @@ std::unique_ptr<Presenter> Presenter::Install(PresenterOptions options) {
                                                        options.terminalFd);
         case PresenterMode::Lines:
             return std::make_unique<LinesPresenter>(std::move(options.layout), options.linesFd, options.inputFd);
-        case PresenterMode::None:
-            break;
+        case PresenterMode::None: break;
     }
     return nullptr;
 }

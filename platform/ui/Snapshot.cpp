@@ -10,9 +10,7 @@ namespace {
 
 using engine::GameObject;
 
-bool Shown(const GameObject* object) {
-    return object && !object->IsDestroyed() && object->activeInHierarchy();
-}
+bool Shown(const GameObject* object) { return object && !object->IsDestroyed() && object->activeInHierarchy(); }
 
 // The component T of the object at `path` below `from`, when that object is shown.
 template <class T>

@@ -39,7 +39,8 @@ char32_t Decode(std::string_view text, std::size_t i, std::size_t& length) {
 int Columns(char32_t cp) {
     if (cp < 0x300) return 1;
     const auto c = static_cast<UChar32>(cp);
-    if ((U_GET_GC_MASK(c) & (U_GC_MN_MASK | U_GC_ME_MASK)) != 0 || u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+    if ((U_GET_GC_MASK(c) & (U_GC_MN_MASK | U_GC_ME_MASK)) != 0 ||
+        u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
         return 0;
     const auto width = u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH);
     return width == U_EA_WIDE || width == U_EA_FULLWIDTH ? 2 : 1;
@@ -128,8 +129,7 @@ TerminalPresenter::TerminalPresenter(Layout layout, const std::string& path, int
         _fd = fd;
     } else {
         _fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (_fd < 0)
-            throw InvalidOperationException("Cannot open the terminal " + path + ": " + std::strerror(errno));
+        if (_fd < 0) throw InvalidOperationException("Cannot open the terminal " + path + ": " + std::strerror(errno));
         _ownsFd = true;
     }
     // Not from a background job: changing the terminal's mode there would stop the process.

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,8 +21,8 @@
 #include "platform/bundle/BundleLoadRequest.h"
 #include "platform/bundle/MemoryReadStream.h"
 #include "platform/bundle/Scramble.h"
-#include "platform/engine/Application.h"
 #include "platform/console/Console.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/FakeClock.h"
 #include "platform/engine/Player.h"
 #include "platform/fs/Files.h"
@@ -100,8 +100,8 @@ protected:
         fs::remove_all(source);
         fs::create_directories(source);
         for (const auto& [name, content] : files) testsupport::WriteFile(source / name, content);
-        std::vector<std::string> args{"--package", package, "--pipeline", pipeline, "--version", version,
-                                      "--source", source.string(), "--out", out.string()};
+        std::vector<std::string> args{"--package", package,    "--pipeline",    pipeline, "--version",
+                                      version,     "--source", source.string(), "--out",  out.string()};
         for (const auto& pattern : encrypt) {
             args.push_back("--encrypt");
             args.push_back(pattern);
@@ -128,8 +128,12 @@ protected:
         return operation;
     }
 
-    fs::path CacheFiles(const std::string& package) const { return _dir / "persistent" / "PackageCache" / package / "Files"; }
-    fs::path CacheTemp(const std::string& package) const { return _dir / "persistent" / "PackageCache" / package / "Temp"; }
+    fs::path CacheFiles(const std::string& package) const {
+        return _dir / "persistent" / "PackageCache" / package / "Files";
+    }
+    fs::path CacheTemp(const std::string& package) const {
+        return _dir / "persistent" / "PackageCache" / package / "Temp";
+    }
     fs::path Builtin(const std::string& package) const { return _dir / "streaming" / "BuiltinPackages" / package; }
 
     static std::vector<std::string> Names(const fs::path& folder) {

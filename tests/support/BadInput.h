@@ -33,7 +33,8 @@ inline void ExpectRefusals(const std::string& program, const std::filesystem::pa
         EXPECT_EQ(run.err.rfind(program + ": ", 0), 0u) << run.err;
         ASSERT_FALSE(run.err.empty());
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
-        for (const std::string& part : c.says) EXPECT_NE(run.err.find(part), std::string::npos) << part << " in " << run.err;
+        for (const std::string& part : c.says)
+            EXPECT_NE(run.err.find(part), std::string::npos) << part << " in " << run.err;
     }
 }
 

@@ -96,10 +96,11 @@ inline bool IsCSharpIdentifier(const std::string& name) {
 inline bool MemberNamesCompile(const JsonClassGenerator& g) {
     static const std::set<std::string> reserved = {"CreateFromJSON", "SaveToString", "__jobject"};
     static const std::set<std::string> systemTypes = {
-        "Object", "String", "Type", "Array", "Attribute", "Exception", "Action", "Random", "Version", "Guid", "Uri",
-        "Buffer", "Tuple", "Math", "Convert", "Console", "Environment", "Enum", "Delegate", "Func", "Nullable",
-        "Comparer", "List", "Dictionary", "Queue", "Stack", "HashSet", "Single", "Double", "Decimal", "Char",
-        "Byte", "Boolean", "DateTime", "TimeSpan", "Activator", "Lazy", "Progress", "Index", "Range", "Half"};
+        "Object",   "String",   "Type",     "Array",    "Attribute", "Exception",  "Action",   "Random",      "Version",
+        "Guid",     "Uri",      "Buffer",   "Tuple",    "Math",      "Convert",    "Console",  "Environment", "Enum",
+        "Delegate", "Func",     "Nullable", "Comparer", "List",      "Dictionary", "Queue",    "Stack",       "HashSet",
+        "Single",   "Double",   "Decimal",  "Char",     "Byte",      "Boolean",    "DateTime", "TimeSpan",    "Activator",
+        "Lazy",     "Progress", "Index",    "Range",    "Half"};
     for (const JsonTypePtr& type : *g.Types()) {
         if (g.SecondaryNamespace() && !g.UseNestedClasses() && systemTypes.contains(type->AssignedName().value_or("")))
             return false;

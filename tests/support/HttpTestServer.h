@@ -19,7 +19,8 @@ protected:
         Folder() = std::make_unique<testsupport::TempDir>();
         testsupport::WriteFile(*Folder() / "hello.txt", "hello, world");
         for (int i = 0; i < 32; ++i)
-            testsupport::WriteFile(*Folder() / ("f" + std::to_string(i) + ".bin"), testsupport::PatternBytes(20000 + i, i));
+            testsupport::WriteFile(*Folder() / ("f" + std::to_string(i) + ".bin"),
+                                   testsupport::PatternBytes(20000 + i, i));
         testsupport::WriteFile(*Folder() / "big.bin", testsupport::PatternBytes(3 * 1024 * 1024, 99));
         Server() = std::make_unique<testsupport::CdnServer>(Folder()->Path());
     }

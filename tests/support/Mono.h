@@ -3,8 +3,8 @@
 // Tests that need these tools skip when they are missing (and fail under CI):
 //   auto mono = testsupport::MonoToolchain::Find();
 //   if (!mono) AOT_TOOLCHAIN_MISSING(testsupport::MonoToolchain::MissingReason());
-#include "tests/support/Toolchain.h"
 #include "tests/support/Process.h"
+#include "tests/support/Toolchain.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -19,7 +19,8 @@ namespace testsupport {
 
 // A stand-in for the engine's plain-record JSON serializer, which generated C# classes call
 // ("JsonUtility.FromJson<T>", "JsonUtility.ToJson"), built over Newtonsoft.Json.
-inline constexpr std::string_view kEngineStubSource = R"cs(// Engine stand-in for compiling and running generated classes outside the engine.
+inline constexpr std::string_view kEngineStubSource =
+    R"cs(// Engine stand-in for compiling and running generated classes outside the engine.
 using Newtonsoft.Json;
 
 namespace UnityEngine
@@ -60,10 +61,10 @@ struct CSharpBuild {
     Kind kind = Kind::Exe;
     std::string assemblyName = "Program";
     std::vector<CSharpSource> sources;
-    bool engineStub = false;                           // add kEngineStubSource
-    std::vector<std::filesystem::path> references;     // further libraries besides Newtonsoft.Json
-    std::vector<std::string> flags;                    // further mcs flags
-    std::string languageVersion = "7";                 // generated code must stay within C# 7
+    bool engineStub = false;                        // add kEngineStubSource
+    std::vector<std::filesystem::path> references;  // further libraries besides Newtonsoft.Json
+    std::vector<std::string> flags;                 // further mcs flags
+    std::string languageVersion = "7";              // generated code must stay within C# 7
 };
 
 struct CSharpCompileResult {
@@ -85,19 +86,15 @@ public:
         auto mcs = FindProgram("mcs");
         auto mono = FindProgram("mono");
         auto json = FindNewtonsoftJson();
-        if (!mcs || !mono || !json)
-            return std::nullopt;
+        if (!mcs || !mono || !json) return std::nullopt;
         return MonoToolchain{*mcs, *mono, *json};
     }
 
     static std::string MissingReason() {
         std::string missing;
-        if (!FindProgram("mcs"))
-            missing += " mcs";
-        if (!FindProgram("mono"))
-            missing += " mono";
-        if (!FindNewtonsoftJson())
-            missing += " Newtonsoft.Json.dll";
+        if (!FindProgram("mcs")) missing += " mcs";
+        if (!FindProgram("mono")) missing += " mono";
+        if (!FindNewtonsoftJson()) missing += " Newtonsoft.Json.dll";
         return "not installed:" + missing + " (scripts/install-deps installs them)";
     }
 
@@ -105,13 +102,12 @@ public:
     static std::optional<std::filesystem::path> FindNewtonsoftJson() {
         std::error_code ec;
         if (const char* overridePath = std::getenv("AOT_NEWTONSOFT_JSON")) {
-            if (std::filesystem::is_regular_file(overridePath, ec))
-                return std::filesystem::path(overridePath);
+            if (std::filesystem::is_regular_file(overridePath, ec)) return std::filesystem::path(overridePath);
         }
         // /usr/lib/cli/Newtonsoft.Json-<version>/ is the copy the -dev package links against;
         // the GAC holds the same assembly under its version folder.
-        auto newest = [&](const std::filesystem::path& root, std::string_view folderPrefix)
-            -> std::optional<std::filesystem::path> {
+        auto newest = [&](const std::filesystem::path& root,
+                          std::string_view folderPrefix) -> std::optional<std::filesystem::path> {
             std::vector<std::filesystem::path> found;
             for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
                 std::filesystem::path candidate = entry.path() / "Newtonsoft.Json.dll";
@@ -119,13 +115,11 @@ public:
                     std::filesystem::is_regular_file(candidate, ec))
                     found.push_back(candidate);
             }
-            if (found.empty())
-                return std::nullopt;
+            if (found.empty()) return std::nullopt;
             std::sort(found.begin(), found.end());
             return found.back();
         };
-        if (auto cli = newest("/usr/lib/cli", "Newtonsoft.Json"))
-            return cli;
+        if (auto cli = newest("/usr/lib/cli", "Newtonsoft.Json")) return cli;
         return newest("/usr/lib/mono/gac/Newtonsoft.Json", "");
     }
 
@@ -152,8 +146,7 @@ public:
             else
                 writeText(source.name, source.text);
         }
-        if (build.engineStub)
-            writeText("EngineStub.cs", kEngineStubSource);
+        if (build.engineStub) writeText("EngineStub.cs", kEngineStubSource);
 
         result.assembly = folder / (build.assemblyName + (build.kind == CSharpBuild::Kind::Exe ? ".exe" : ".dll"));
         std::vector<std::string> args = {
@@ -164,11 +157,9 @@ public:
             "-r:" + (folder / "Newtonsoft.Json.dll").string(),
             "-r:System.Numerics.dll",
         };
-        for (const auto& reference : build.references)
-            args.push_back("-r:" + reference.string());
+        for (const auto& reference : build.references) args.push_back("-r:" + reference.string());
         args.insert(args.end(), build.flags.begin(), build.flags.end());
-        for (const auto& file : files)
-            args.push_back(file.string());
+        for (const auto& file : files) args.push_back(file.string());
         // The compiler's messages in one fixed language, whatever the machine's locale.
         ProcessOptions options;
         options.workingDirectory = folder;

@@ -25,10 +25,10 @@
 #include "platform/engine/RoutineHost.h"
 #include "platform/events/EventBus.h"
 #include "platform/http/TransferDriver.h"
-#include "tests/support/PlayerFixture.h"
-#include "tests/support/PatchFixture.h"
 #include "tests/support/CdnServer.h"
 #include "tests/support/Files.h"
+#include "tests/support/PatchFixture.h"
+#include "tests/support/PlayerFixture.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -97,8 +97,8 @@ protected:
     // Builds `package` of `version` from `source` into the CDN folder.
     platform::assets::PackageManifest Publish(const std::string& package, const std::string& version,
                                               const fs::path& source) {
-        std::vector<std::string> args{"--package", package, "--pipeline", Pipeline(package), "--version", version,
-                                      "--source", source.string(), "--out", CdnFolder().string()};
+        std::vector<std::string> args{"--package", package,    "--pipeline",    Pipeline(package), "--version",
+                                      version,     "--source", source.string(), "--out",           CdnFolder().string()};
         if (package == kResources) {
             // The hand-over's template goes through the program's scrambled-bundle stream.
             args.push_back("--encrypt");
@@ -182,7 +182,8 @@ protected:
                 operation.Machine().CurrentNode() == "FsmCreatePackageDownloader")
                 UserEventDefine::UserBeginDownloadWebFiles::SendEventMessage();
             return operation.IsDone();
-        })) << "the run stopped in " << operation.Machine().CurrentNode();
+        })) << "the run stopped in "
+            << operation.Machine().CurrentNode();
     }
 
     // The lines the demo game wrote on taking the hand-over.
@@ -227,7 +228,8 @@ protected:
             {"state", "移动Native预下载资源到Zov目录!", ""},
             {"step", "创建补丁下载器", "2_3"},
             {"state", "创建补丁下载器!", ""},
-            {"step", "发现补丁需要更新,补丁数量:" + std::to_string(files) + ",补丁大小：" + std::to_string(bytes), "2_3_1"},
+            {"step", "发现补丁需要更新,补丁数量:" + std::to_string(files) + ",补丁大小：" + std::to_string(bytes),
+             "2_3_1"},
         };
     }
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/engine/Application.h"
 #include "platform/console/Console.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/FakeClock.h"
 #include "platform/engine/Player.h"
 #include "platform/services/Context.h"

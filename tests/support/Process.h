@@ -26,9 +26,9 @@ struct ProcessResult {
 };
 
 struct ProcessOptions {
-    std::filesystem::path workingDirectory;                    // empty: the current one
+    std::filesystem::path workingDirectory;                        // empty: the current one
     std::vector<std::pair<std::string, std::string>> environment;  // set or replaced
-    std::string input;                                         // written to standard input
+    std::string input;                                             // written to standard input
 };
 
 // The program `name` as found along PATH (or `name` itself when it holds a slash and exists).
@@ -48,11 +48,9 @@ inline std::optional<std::filesystem::path> FindProgram(std::string_view name) {
         std::string_view dir = dirs.substr(0, colon);
         if (!dir.empty()) {
             std::filesystem::path candidate = std::filesystem::path(dir) / name;
-            if (executable(candidate))
-                return candidate;
+            if (executable(candidate)) return candidate;
         }
-        if (colon == std::string_view::npos)
-            break;
+        if (colon == std::string_view::npos) break;
         dirs.remove_prefix(colon + 1);
     }
     return std::nullopt;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/console/Console.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Template.h"

@@ -17,10 +17,10 @@ inline bool ToolchainRequired() {
 
 }  // namespace testsupport
 
-#define AOT_TOOLCHAIN_MISSING(reason)                                                   \
-    do {                                                                                \
-        if (::testsupport::ToolchainRequired())                                         \
+#define AOT_TOOLCHAIN_MISSING(reason)                                                    \
+    do {                                                                                 \
+        if (::testsupport::ToolchainRequired())                                          \
             GTEST_FAIL() << (reason) << " (CI=true: every toolchain must be installed)"; \
-        else                                                                            \
-            GTEST_SKIP() << (reason);                                                   \
+        else                                                                             \
+            GTEST_SKIP() << (reason);                                                    \
     } while (false)

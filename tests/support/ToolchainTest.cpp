@@ -1,9 +1,9 @@
 // The tools that check generated code: they must accept good code and, just as much,
 // reject bad code, or every check built on them passes for nothing.
-#include "tests/support/Toolchain.h"
 #include "tests/support/Mono.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Toolchain.h"
 #include "tests/support/Tsc.h"
 
 #include <gtest/gtest.h>
@@ -61,8 +61,7 @@ namespace Demo
 
 TEST(MonoToolchainTest, EngineStubRoundTripsARecord) {
     auto mono = MonoToolchain::Find();
-    if (!mono)
-        AOT_TOOLCHAIN_MISSING(MonoToolchain::MissingReason());
+    if (!mono) AOT_TOOLCHAIN_MISSING(MonoToolchain::MissingReason());
     TempDir folder("record");
     CSharpBuild build;
     build.engineStub = true;
@@ -76,8 +75,7 @@ TEST(MonoToolchainTest, EngineStubRoundTripsARecord) {
 
 TEST(MonoToolchainTest, ReportsCompileErrors) {
     auto mono = MonoToolchain::Find();
-    if (!mono)
-        AOT_TOOLCHAIN_MISSING(MonoToolchain::MissingReason());
+    if (!mono) AOT_TOOLCHAIN_MISSING(MonoToolchain::MissingReason());
     TempDir folder("broken");
     CSharpBuild build;
     build.kind = CSharpBuild::Kind::Library;
@@ -90,8 +88,7 @@ TEST(MonoToolchainTest, ReportsCompileErrors) {
 // The pinned compiler still takes "module" blocks, as the TypeScript writer writes them.
 TEST(TypeScriptCompilerTest, AcceptsModuleBlocksAndRejectsUnknownTypes) {
     auto tsc = TypeScriptCompiler::Find();
-    if (!tsc)
-        AOT_TOOLCHAIN_MISSING(TypeScriptCompiler::MissingReason());
+    if (!tsc) AOT_TOOLCHAIN_MISSING(TypeScriptCompiler::MissingReason());
     EXPECT_TRUE(tsc->Version().starts_with("Version 5.")) << tsc->Version();
     TempDir folder("tsc");
     auto good = tsc->CheckTexts({{"Root.ts",

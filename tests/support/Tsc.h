@@ -4,8 +4,8 @@
 // (and fail under CI):
 //   auto tsc = testsupport::TypeScriptCompiler::Find();
 //   if (!tsc) AOT_TOOLCHAIN_MISSING(testsupport::TypeScriptCompiler::MissingReason());
-#include "tests/support/Toolchain.h"
 #include "tests/support/Process.h"
+#include "tests/support/Toolchain.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,14 +41,12 @@ public:
 
     static std::optional<TypeScriptCompiler> Find() {
         std::error_code ec;
-        if (!std::filesystem::exists(Expected(), ec) || !FindProgram("node"))
-            return std::nullopt;
+        if (!std::filesystem::exists(Expected(), ec) || !FindProgram("node")) return std::nullopt;
         return TypeScriptCompiler{Expected()};
     }
 
     static std::string MissingReason() {
-        if (!FindProgram("node"))
-            return "node is not installed";
+        if (!FindProgram("node")) return "node is not installed";
         return Expected().string() + " is missing (run scripts/install-deps, which runs npm ci)";
     }
 
@@ -56,8 +54,7 @@ public:
     std::string Version() const {
         ProcessResult r = RunProcess(tsc, {"--version"});
         std::string v = r.out;
-        while (!v.empty() && (v.back() == '\n' || v.back() == '\r'))
-            v.pop_back();
+        while (!v.empty() && (v.back() == '\n' || v.back() == '\r')) v.pop_back();
         return v;
     }
 
@@ -68,21 +65,27 @@ public:
                         const TypeScriptOptions& options = {}) const {
         std::string list;
         for (const auto& file : files) {
-            if (!list.empty())
-                list += ", ";
+            if (!list.empty()) list += ", ";
             list += JsonString(std::filesystem::absolute(file).string());
         }
-        std::string config = "{\n"
-                             "  \"compilerOptions\": {\n"
-                             "    \"noEmit\": true,\n"
-                             "    \"pretty\": false,\n"
-                             "    \"strict\": " + std::string(options.strict ? "true" : "false") + ",\n"
-                             "    \"target\": " + JsonString(options.target) + ",\n"
-                             "    \"types\": [],\n"
-                             "    \"skipLibCheck\": true\n"
-                             "  },\n"
-                             "  \"files\": [" + list + "]\n"
-                             "}\n";
+        std::string config =
+            "{\n"
+            "  \"compilerOptions\": {\n"
+            "    \"noEmit\": true,\n"
+            "    \"pretty\": false,\n"
+            "    \"strict\": " +
+            std::string(options.strict ? "true" : "false") +
+            ",\n"
+            "    \"target\": " +
+            JsonString(options.target) +
+            ",\n"
+            "    \"types\": [],\n"
+            "    \"skipLibCheck\": true\n"
+            "  },\n"
+            "  \"files\": [" +
+            list +
+            "]\n"
+            "}\n";
         std::filesystem::path configPath = folder / "tsconfig.json";
         std::ofstream(configPath, std::ios::binary) << config;
         ProcessOptions run;
@@ -105,8 +108,7 @@ private:
     static std::string JsonString(std::string_view text) {
         std::string out = "\"";
         for (char c : text) {
-            if (c == '"' || c == '\\')
-                out += '\\';
+            if (c == '"' || c == '\\') out += '\\';
             out += c;
         }
         return out + "\"";

@@ -50,13 +50,16 @@ protected:
         platform::ui::RegisterComponents();
     }
 
-    GameObject* OpenDialog() { return platform::engine::Instantiate(platform::engine::Template::Parse(kDialog, "dialog")); }
+    GameObject* OpenDialog() {
+        return platform::engine::Instantiate(platform::engine::Template::Parse(kDialog, "dialog"));
+    }
 
     // A clone of the dialog's box template, shown with `body`; `pressed` counts its presses.
     GameObject* ShowBox(GameObject* dialog, const std::string& body, int* pressed = nullptr) {
         auto* box = platform::engine::Instantiate(dialog->Find("Box"), dialog);
         box->Find("body")->GetComponent<platform::ui::Text>()->SetText(body);
-        if (pressed) box->Find("ok")->GetComponent<platform::ui::Button>()->onClick.AddListener([pressed] { ++*pressed; });
+        if (pressed)
+            box->Find("ok")->GetComponent<platform::ui::Button>()->onClick.AddListener([pressed] { ++*pressed; });
         box->SetActive(true);
         return box;
     }

@@ -10,13 +10,13 @@
 namespace cdnserve {
 
 struct Fault {
-    int status = 0;                        // answer with this status instead of the file
-    std::int64_t stallMs = 0;              // then send nothing for this long...
-    std::int64_t stallAfter = 0;           // ...once this many body bytes have gone out
-    std::optional<std::int64_t> cutAfter;  // close the connection after this many body bytes
-    bool corrupt = false;                  // flip the bits of the middle byte (same length)...
+    int status = 0;                         // answer with this status instead of the file
+    std::int64_t stallMs = 0;               // then send nothing for this long...
+    std::int64_t stallAfter = 0;            // ...once this many body bytes have gone out
+    std::optional<std::int64_t> cutAfter;   // close the connection after this many body bytes
+    bool corrupt = false;                   // flip the bits of the middle byte (same length)...
     std::optional<std::int64_t> corruptAt;  // ...or of the byte at this offset
-    int times = 0;                         // only the first `times` requests; 0: every request
+    int times = 0;                          // only the first `times` requests; 0: every request
 };
 
 // Parses {"file":"name", "status":500, "stallMs":..., "stallAfter":..., "cutAfter":...,

@@ -10,6 +10,10 @@
 
 #include <httplib.h>
 
+#include <netinet/in.h>
+#include <pthread.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -19,10 +23,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <netinet/in.h>
-#include <pthread.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <string>
 #include <thread>
 #include <vector>

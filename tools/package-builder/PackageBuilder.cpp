@@ -74,7 +74,8 @@ BuildSummary Build(const BuildSettings& settings) {
     std::vector<BuiltinFileEntry> builtinEntries;
     if (settings.builtinManifest && fs::exists(*settings.builtinManifest)) {
         const std::string name = settings.builtinManifest->string();
-        if (fs::is_directory(*settings.builtinManifest)) throw std::runtime_error(name + ": cannot read it: it is a folder");
+        if (fs::is_directory(*settings.builtinManifest))
+            throw std::runtime_error(name + ": cannot read it: it is a folder");
         auto bytes = ReadBytes(*settings.builtinManifest);
         try {
             builtinEntries = ReadBuiltinFileManifest(std::string(bytes.begin(), bytes.end()));

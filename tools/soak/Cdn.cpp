@@ -11,9 +11,9 @@
 namespace soak {
 
 Cdn::Cdn(const std::filesystem::path& executable, const std::filesystem::path& root) {
-    _process = std::make_unique<Process>(
-        std::vector<std::string>{executable.string(), "--root", root.string(), "--port", "0"},
-        std::vector<std::pair<std::string, std::string>>{});
+    _process =
+        std::make_unique<Process>(std::vector<std::string>{executable.string(), "--root", root.string(), "--port", "0"},
+                                  std::vector<std::pair<std::string, std::string>>{});
     std::string out, err;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (out.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline &&
@@ -33,7 +33,8 @@ void Cdn::SetFault(const std::string& json) {
     httplib::Client client("127.0.0.1", _port);
     auto res = client.Post("/_faults", json, "application/json");
     if (!res || res->status != 200)
-        throw std::runtime_error("cdn-serve refused the fault " + json + ": " + (res ? res->body : std::string("no answer")));
+        throw std::runtime_error("cdn-serve refused the fault " + json + ": " +
+                                 (res ? res->body : std::string("no answer")));
 }
 
 void Cdn::ClearFaults() {

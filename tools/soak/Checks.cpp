@@ -35,8 +35,9 @@ std::string Frame(const std::string& line) {
 }
 
 std::optional<std::string> SanitizerReport(const std::string& console) {
-    static const char* const kHeadlines[] = {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
-                                             "WARNING: AddressSanitizer", "ERROR: UndefinedBehaviorSanitizer"};
+    static const char* const kHeadlines[] = {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
+                                             "runtime error:", "WARNING: AddressSanitizer",
+                                             "ERROR: UndefinedBehaviorSanitizer"};
     auto lines = Lines(console);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         bool headline = false;
@@ -92,13 +93,14 @@ std::vector<std::string> CacheProblems(const fs::path& persistent, const Content
                 problems.push_back(kPackages[p] + ": " + name + " cannot be read");
             } else if (check->size != file->FileSize || platform::assets::Crc32Text(check->crc) != file->FileCRC32) {
                 problems.push_back(kPackages[p] + ": " + name + " differs from its manifest (size " +
-                                   std::to_string(check->size) + ", CRC32 " + platform::assets::Crc32Text(check->crc) + ")");
+                                   std::to_string(check->size) + ", CRC32 " + platform::assets::Crc32Text(check->crc) +
+                                   ")");
             }
             ++found;
         }
         if (complete && found != manifest.Files.size())
-            problems.push_back(kPackages[p] + ": " + std::to_string(found) + " of " + std::to_string(manifest.Files.size()) +
-                               " files cached");
+            problems.push_back(kPackages[p] + ": " + std::to_string(found) + " of " +
+                               std::to_string(manifest.Files.size()) + " files cached");
     }
     return problems;
 }

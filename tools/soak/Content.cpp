@@ -57,7 +57,8 @@ Content Content::Prepare(const fs::path& build, const fs::path& work) {
     for (const auto& package : kPackages) {
         auto name = platform::assets::ManifestFileName(package, kPackageVersion);
         add(name, ServedFile::Kind::Manifest);
-        content.manifests.push_back(platform::assets::PackageManifest::Parse(ReadAll(folder / name), package, kPackageVersion));
+        content.manifests.push_back(
+            platform::assets::PackageManifest::Parse(ReadAll(folder / name), package, kPackageVersion));
         for (const auto& file : content.manifests.back().Files) add(file.FileName, ServedFile::Kind::Package);
     }
     return content;

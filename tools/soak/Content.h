@@ -24,8 +24,8 @@ struct ServedFile {
 };
 
 struct Content {
-    std::filesystem::path cdnRoot;  // served by cdn-serve
-    std::vector<ServedFile> files;  // everything a start fetches
+    std::filesystem::path cdnRoot;                             // served by cdn-serve
+    std::vector<ServedFile> files;                             // everything a start fetches
     std::vector<platform::assets::PackageManifest> manifests;  // in kPackages order
 
     // Packs the demo content of `build` below `work`. Throws std::runtime_error on failure.

@@ -19,7 +19,9 @@ const std::vector<int> kAnsweredSteps = {1, 3, 6, 7};
 const std::vector<int> kRetrySteps = {1, 3, 5, 6, 7};
 const std::vector<int> kAnySteps = {0, 1, 2, 3, 4, 5, 6, 7, 8, 99};
 
-std::string RemoteVersion() { return hostsim::WriteNativeToUnity(kRemoteVersion, hostsim::WriteAppVersionMode(kAppVersion, false)); }
+std::string RemoteVersion() {
+    return hostsim::WriteNativeToUnity(kRemoteVersion, hostsim::WriteAppVersionMode(kAppVersion, false));
+}
 std::string BaseInfo() { return hostsim::WriteNativeToUnity(kBaseInfo, hostsim::WriteBaseInfo("", "")); }
 std::string Reply(int step) { return hostsim::WriteNativeToUnity(kDownloadStatus, hostsim::WriteDownloadReply(step)); }
 
@@ -63,9 +65,11 @@ void Host::OnHandOver(Clock::time_point now) {
         Plan({at, ChannelLine(Reply(step)), false, "after the hand-over: reply " + std::to_string(step)});
     }
     if (_rng.Chance(0.4))
-        Plan({now + milliseconds(_rng.Range(0, 1500)), ChannelLine(BaseInfo()), true, "after the hand-over: base information"});
+        Plan({now + milliseconds(_rng.Range(0, 1500)), ChannelLine(BaseInfo()), true,
+              "after the hand-over: base information"});
     if (_rng.Chance(0.2))
-        Plan({now + milliseconds(_rng.Range(0, 1500)), ChannelLine(RemoteVersion()), false, "after the hand-over: remote version"});
+        Plan({now + milliseconds(_rng.Range(0, 1500)), ChannelLine(RemoteVersion()), false,
+              "after the hand-over: remote version"});
 }
 
 void Host::Answer(const std::string& envelope, bool startsLoad, const std::string& what, Clock::time_point now) {
@@ -122,12 +126,15 @@ std::string Host::Malformed(const std::string& envelope, bool& startsLoad, std::
             startsLoad = api == kBaseInfo;
             return ChannelLine(hostsim::WriteNativeToUnity(api, result));
         }
-        case 7: kind = "another object"; return platform::bridge::WriteInboundLine({"Nobody", "NativeMessage", envelope}) + "\n";
+        case 7:
+            kind = "another object";
+            return platform::bridge::WriteInboundLine({"Nobody", "NativeMessage", envelope}) + "\n";
         case 8: kind = "another method"; return platform::bridge::WriteInboundLine({"Boot", "Nope", envelope}) + "\n";
         case 9:
             if (_rng.Chance(0.3)) {
                 kind = "overlong line";
-                return "{\"object\":\"Boot\",\"method\":\"NativeMessage\",\"arg\":\"" + std::string((1u << 20) + 64, 'x') + "\"}\n";
+                return "{\"object\":\"Boot\",\"method\":\"NativeMessage\",\"arg\":\"" +
+                       std::string((1u << 20) + 64, 'x') + "\"}\n";
             }
             kind = "empty line";
             return _rng.Chance(0.5) ? "\n" : "{}\n";
@@ -161,7 +168,8 @@ std::string Host::TakeDue(Clock::time_point now) {
     for (; n < _lines.size() && _lines[n].due <= now; ++n) {
         out += _lines[n].text;
         _loadSequences += _lines[n].startsLoad;
-        _log.push_back("+" + std::to_string(duration_cast<milliseconds>(now - _start).count()) + " ms: " + _lines[n].what);
+        _log.push_back("+" + std::to_string(duration_cast<milliseconds>(now - _start).count()) +
+                       " ms: " + _lines[n].what);
     }
     _lines.erase(_lines.begin(), _lines.begin() + static_cast<std::ptrdiff_t>(n));
     return out;

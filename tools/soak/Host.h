@@ -35,9 +35,9 @@ public:
 private:
     struct Line {
         Clock::time_point due;
-        std::string text;   // the whole channel line
+        std::string text;  // the whole channel line
         bool startsLoad = false;
-        std::string what;   // for the log
+        std::string what;  // for the log
     };
 
     void Answer(const std::string& envelope, bool startsLoad, const std::string& what, Clock::time_point now);

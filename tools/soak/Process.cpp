@@ -54,9 +54,8 @@ void Process::Flush() {
 
 bool Process::Pump(std::chrono::milliseconds wait, std::string& out, std::string& err) {
     if (_child.Output() < 0 && _child.Error() < 0) return false;
-    pollfd fds[3] = {{_child.Output(), POLLIN, 0},
-                     {_child.Error(), POLLIN, 0},
-                     {_pending.empty() ? -1 : _child.Input(), POLLOUT, 0}};
+    pollfd fds[3] = {
+        {_child.Output(), POLLIN, 0}, {_child.Error(), POLLIN, 0}, {_pending.empty() ? -1 : _child.Input(), POLLOUT, 0}};
     int ready = ::poll(fds, 3, static_cast<int>(wait.count()));
     if (ready <= 0) return true;
     char buffer[65536];

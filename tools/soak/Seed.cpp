@@ -43,10 +43,21 @@ std::vector<std::pair<std::string, std::string>> SanitizerEnvironment() {
 }
 
 StartResult RunStart(const StartPlan& plan, Rng rng, const Tools& tools, const fs::path& dirs) {
-    std::vector<std::string> command{tools.launcher.string(), "--scene", (dirs / "scene.json").string(),
-                                     "--data", (dirs / "data").string(), "--builtin", (dirs / "builtin").string(),
-                                     "--persistent", (dirs / "persistent").string(), "--host", "stdio",
-                                     "--ui", "lines", "--max-seconds", std::to_string(plan.maxSeconds)};
+    std::vector<std::string> command{tools.launcher.string(),
+                                     "--scene",
+                                     (dirs / "scene.json").string(),
+                                     "--data",
+                                     (dirs / "data").string(),
+                                     "--builtin",
+                                     (dirs / "builtin").string(),
+                                     "--persistent",
+                                     (dirs / "persistent").string(),
+                                     "--host",
+                                     "stdio",
+                                     "--ui",
+                                     "lines",
+                                     "--max-seconds",
+                                     std::to_string(plan.maxSeconds)};
     const auto start = Clock::now();
     const auto deadline = start + seconds(plan.maxSeconds + kGraceSeconds);
     const auto killAt = plan.killAfterMs ? start + milliseconds(*plan.killAfterMs) : Clock::time_point::max();
@@ -58,7 +69,8 @@ StartResult RunStart(const StartPlan& plan, Rng rng, const Tools& tools, const f
         platform::bridge::LineReader::kDefaultMaxLineBytes,
         [&](std::string_view line) {
             std::string error;
-            if (auto call = platform::bridge::ReadOutboundLine(line, error)) host.OnLauncherMessage(call->arg, Clock::now());
+            if (auto call = platform::bridge::ReadOutboundLine(line, error))
+                host.OnLauncherMessage(call->arg, Clock::now());
         },
         [](std::size_t) {});
     std::string out, err;
@@ -95,10 +107,14 @@ StartResult RunStart(const StartPlan& plan, Rng rng, const Tools& tools, const f
 // What is wrong with a start; empty when nothing is.
 std::string Judge(const StartPlan& plan, const StartResult& r, const std::vector<std::string>& cache) {
     if (auto report = SanitizerReport(r.console)) return "sanitizer report: " + *report;
-    if (r.hung) return "hang: no exit within --max-seconds " + std::to_string(plan.maxSeconds) + " + " + std::to_string(kGraceSeconds) + " s";
-    if (!r.killed && r.exitCode != 0 && r.exitCode != 3) return "crash or failure: exit code " + std::to_string(r.exitCode);
+    if (r.hung)
+        return "hang: no exit within --max-seconds " + std::to_string(plan.maxSeconds) + " + " +
+               std::to_string(kGraceSeconds) + " s";
+    if (!r.killed && r.exitCode != 0 && r.exitCode != 3)
+        return "crash or failure: exit code " + std::to_string(r.exitCode);
     if (r.handOvers > r.loadSequences)
-        return std::to_string(r.handOvers) + " hand-overs for " + std::to_string(r.loadSequences) + " load sequences started";
+        return std::to_string(r.handOvers) + " hand-overs for " + std::to_string(r.loadSequences) +
+               " load sequences started";
     if (!cache.empty()) {
         std::string text = "cache: " + cache.front();
         for (std::size_t i = 1; i < cache.size(); ++i) text += "; " + cache[i];
@@ -121,7 +137,9 @@ std::string Tail(const std::string& text, std::size_t lines) {
     return text.substr(at + 1);
 }
 
-void Save(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary | std::ios::trunc) << text; }
+void Save(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
 
 }  // namespace
 
@@ -159,9 +177,11 @@ SeedResult RunSeed(std::uint64_t seed, const Tools& tools, const Content& conten
             auto firstLines = problem.substr(0, problem.find('\n', problem.find('\n') + 1));
             auto at = firstLines.find('\n');
             if (at != std::string::npos) firstLines.replace(at, firstLines.find_first_not_of(' ', at + 1) - at, " in ");
-            seedResult.summary = "start " + std::to_string(i + 1) + " of " + std::to_string(plan.starts.size()) + ": " + firstLines;
+            seedResult.summary =
+                "start " + std::to_string(i + 1) + " of " + std::to_string(plan.starts.size()) + ": " + firstLines;
             seedResult.details = problem + "\nplan:\n" + plan.Describe() + "console (last lines, all in " +
-                                 (work / (name + ".console.log")).string() + "):\n" + Tail(result.console.substr(0, result.console.find("==ERROR")), 25) +
+                                 (work / (name + ".console.log")).string() + "):\n" +
+                                 Tail(result.console.substr(0, result.console.find("==ERROR")), 25) +
                                  "\nhost (last lines):\n" + Tail(hostLog, 12);
             return seedResult;
         }

@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
     bool reportOnly = false;
     bool keep = false;
     bool planOnly = false;
-    app.add_option("--build", build, "Build folder with the launcher, the tools and the demo content")->capture_default_str();
+    app.add_option("--build", build, "Build folder with the launcher, the tools and the demo content")
+        ->capture_default_str();
     app.add_option("--seed", seeds, "Play these seeds (instead of random ones)");
     app.add_option("--seconds", seconds, "Random seeds are begun for this long")->capture_default_str();
     app.add_option("--jobs", jobs, "Seeds played at the same time")->check(CLI::Range(1, 64))->capture_default_str();
@@ -72,12 +73,14 @@ int main(int argc, char** argv) {
         auto content = soak::Content::Prepare(build, fs::path(work) / "content");
         const bool random = seeds.empty();
         if (planOnly) {
-            for (auto seed : seeds) Print("seed " + std::to_string(seed) + ":\n" + soak::Plan::Make(seed, content).Describe());
+            for (auto seed : seeds)
+                Print("seed " + std::to_string(seed) + ":\n" + soak::Plan::Make(seed, content).Describe());
             fs::remove_all(work);
             return 0;
         }
-        Print("soak: launcher " + tools.launcher.string() + ", files in " + work + ", " + std::to_string(jobs) + " at a time" +
-              (random ? ", random seeds for " + std::to_string(static_cast<int>(seconds)) + " s" : "") + "\n");
+        Print("soak: launcher " + tools.launcher.string() + ", files in " + work + ", " + std::to_string(jobs) +
+              " at a time" + (random ? ", random seeds for " + std::to_string(static_cast<int>(seconds)) + " s" : "") +
+              "\n");
 
         std::random_device device;
         std::mutex pick;
@@ -108,7 +111,8 @@ int main(int argc, char** argv) {
                         result.summary = std::string("the soak itself failed: ") + e.what();
                     }
                     char took[32];
-                    std::snprintf(took, sizeof took, "%.1f s", std::chrono::duration<double>(Clock::now() - started).count());
+                    std::snprintf(took, sizeof took, "%.1f s",
+                                  std::chrono::duration<double>(Clock::now() - started).count());
                     if (result.ok) {
                         ++passed;
                         std::error_code ec;

@@ -76,8 +76,10 @@ void FieldExamples::Finish(Scratch& scratch) {
         scalars = 0;
         for (size_t r = 1; r < _values.size(); ++r) scalars += !_values[r]->IsContainer();
     }
-    if (scalars <= kScanLimit) FinishByScan();
-    else FinishByTable(scalars, scratch);
+    if (scalars <= kScanLimit)
+        FinishByScan();
+    else
+        FinishByTable(scalars, scratch);
     std::vector<uint32_t>().swap(_tags);
     if (_values.capacity() > _values.size() + _values.size() / 4 + 16) _values.shrink_to_fit();
 }

@@ -80,8 +80,10 @@ std::string FieldInfo::GetExamplesText() const {
     for (size_t i = 0; i < count; ++i) {
         if (i) out += ", ";
         const platform::json::JsonValue* example = (*_examples)[i];
-        if (example) example->WriteJson(out);
-        else out += "null";
+        if (example)
+            example->WriteJson(out);
+        else
+            out += "null";
     }
     return out;
 }

@@ -35,8 +35,8 @@ void CreateFolders(const fs::path& folder) {
 const std::string& CheckedName(const std::string& name, bool folder) {
     const bool separator = name.find('/') != std::string::npos || name.find('\0') != std::string::npos;
     if (separator || (folder && (name == "." || name == "..")))
-        throw platform::ArgumentException("The name \"" + name + "\" does not name a " +
-                                          (folder ? "folder" : "file") + " inside the target folder.");
+        throw platform::ArgumentException("The name \"" + name + "\" does not name a " + (folder ? "folder" : "file") +
+                                          " inside the target folder.");
     return name;
 }
 
@@ -55,7 +55,8 @@ void WriteBytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
 void JsonClassGenerator::GenerateClasses() {
     if (!_codeWriter) _codeWriter = std::make_shared<CodeWriters::CSharpCodeWriter>();
     if (_explicitDeserialization && !dynamic_cast<const CodeWriters::CSharpCodeWriter*>(_codeWriter.get()))
-        throw platform::ArgumentException("Explicit deserialization is obsolete and is only supported by the C# provider.");
+        throw platform::ArgumentException(
+            "Explicit deserialization is obsolete and is only supported by the C# provider.");
     if (_used)
         throw platform::InvalidOperationException(
             "This instance of JsonClassGenerator has already been used. Please create a new instance.");
@@ -90,8 +91,10 @@ void JsonClassGenerator::GenerateClasses() {
     JsonTypePtr root = JsonType::Create(*this, _summary ? JsonValue::Object(nullptr, 0) : *samples.front());
     root->SetIsRoot(true);
     root->AssignName(*_mainClass);
-    if (_summary) GenerateClass(_summary->Root(), root);
-    else GenerateClass(samples, root);
+    if (_summary)
+        GenerateClass(_summary->Root(), root);
+    else
+        GenerateClass(samples, root);
 
     if (targetFolder) {
         const fs::path folder(*targetFolder);

@@ -108,8 +108,10 @@ namespace {
 ArrayItemTypes ItemTypes(const IJsonClassGeneratorConfig& generator, std::span<const JsonValue> tokens) {
     ArrayItemTypes items(generator);
     for (const JsonValue& token : tokens) {
-        if (token.Type() == JsonTokenType::Array) items.Add(JsonType::Create(generator, token));
-        else items.Add(token);
+        if (token.Type() == JsonTokenType::Array)
+            items.Add(JsonType::Create(generator, token));
+        else
+            items.Add(token);
     }
     return items;
 }

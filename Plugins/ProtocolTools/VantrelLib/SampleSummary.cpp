@@ -80,8 +80,10 @@ public:
         if (_frames.empty()) {
             samples = &_summary._root;
         } else if (Frame& parent = _frames.back(); parent.array) {
-            if (parent.root) samples = &_summary._root;
-            else if (parent.member) samples = Beneath(parent.member->items);
+            if (parent.root)
+                samples = &_summary._root;
+            else if (parent.member)
+                samples = Beneath(parent.member->items);
         } else if (parent.samples) {
             samples = Beneath(parent.member->objects);
         }
@@ -97,8 +99,7 @@ public:
         static const JsonValue object = JsonValue::Object(nullptr, 0);
         Frame& parent = _frames.back();
         if (parent.array) return Item(parent, object);
-        if (parent.samples)
-            return Member(parent, object, [&](MemberSamples& member) { Container(member, frame, end); });
+        if (parent.samples) return Member(parent, object, [&](MemberSamples& member) { Container(member, frame, end); });
         return true;
     }
 

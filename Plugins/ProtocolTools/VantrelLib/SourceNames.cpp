@@ -56,24 +56,90 @@ constexpr std::string_view kVisualBasicKeywords[] = {
 // (a class of an attribute's name that is no attribute hides it), and the namespaces of the using
 // lines and qualified names (a class beside a namespace of its name does not compile).
 constexpr std::string_view kCSharpTypesUsed[] = {
-    "DateTime", "JObject", "JValue", "JToken", "JArray", "JsonClassHelper", "JsonUtility", "Serializable",
-    "JsonProperty", "Vantrel", "UnityEngine", "System", "Newtonsoft"};
+    "DateTime",     "JObject",      "JValue",  "JToken",      "JArray", "JsonClassHelper", "JsonUtility",
+    "Serializable", "JsonProperty", "Vantrel", "UnityEngine", "System", "Newtonsoft"};
 
 // The generic types and type aliases of TypeScript's standard library up to ES2017.
-constexpr std::string_view kTypeScriptGlobalTypes[] = {
-    "Array", "ArrayBufferLike", "ArrayBufferView", "ArrayIterator", "ArrayLike", "Awaited", "BuiltinIteratorReturn",
-    "Capitalize", "ClassAccessorDecoratorContext", "ClassAccessorDecoratorResult", "ClassAccessorDecoratorTarget",
-    "ClassDecorator", "ClassDecoratorContext", "ClassFieldDecoratorContext", "ClassGetterDecoratorContext",
-    "ClassMemberDecoratorContext", "ClassMethodDecoratorContext", "ClassSetterDecoratorContext", "ConcatArray",
-    "ConstructorParameters", "DataView", "DecoratorContext", "DecoratorMetadata", "DecoratorMetadataObject",
-    "Exclude", "Extract", "Float32Array", "Float64Array", "Generator", "InstanceType", "Int16Array", "Int32Array",
-    "Int8Array", "Iterable", "IterableIterator", "Iterator", "IteratorObject", "IteratorResult",
-    "IteratorReturnResult", "IteratorYieldResult", "Lowercase", "Map", "MapIterator", "MethodDecorator", "NoInfer",
-    "NonNullable", "Omit", "OmitThisParameter", "ParameterDecorator", "Parameters", "Partial", "Pick", "Promise",
-    "PromiseConstructorLike", "PromiseLike", "PropertyDecorator", "PropertyKey", "ProxyHandler", "Readonly",
-    "ReadonlyArray", "ReadonlyMap", "ReadonlySet", "Record", "Required", "ReturnType", "Set", "SetIterator",
-    "StringIterator", "ThisParameterType", "ThisType", "TypedPropertyDescriptor", "Uint16Array", "Uint32Array",
-    "Uint8Array", "Uint8ClampedArray", "Uncapitalize", "Uppercase", "WeakKey", "WeakMap", "WeakSet"};
+constexpr std::string_view kTypeScriptGlobalTypes[] = {"Array",
+                                                       "ArrayBufferLike",
+                                                       "ArrayBufferView",
+                                                       "ArrayIterator",
+                                                       "ArrayLike",
+                                                       "Awaited",
+                                                       "BuiltinIteratorReturn",
+                                                       "Capitalize",
+                                                       "ClassAccessorDecoratorContext",
+                                                       "ClassAccessorDecoratorResult",
+                                                       "ClassAccessorDecoratorTarget",
+                                                       "ClassDecorator",
+                                                       "ClassDecoratorContext",
+                                                       "ClassFieldDecoratorContext",
+                                                       "ClassGetterDecoratorContext",
+                                                       "ClassMemberDecoratorContext",
+                                                       "ClassMethodDecoratorContext",
+                                                       "ClassSetterDecoratorContext",
+                                                       "ConcatArray",
+                                                       "ConstructorParameters",
+                                                       "DataView",
+                                                       "DecoratorContext",
+                                                       "DecoratorMetadata",
+                                                       "DecoratorMetadataObject",
+                                                       "Exclude",
+                                                       "Extract",
+                                                       "Float32Array",
+                                                       "Float64Array",
+                                                       "Generator",
+                                                       "InstanceType",
+                                                       "Int16Array",
+                                                       "Int32Array",
+                                                       "Int8Array",
+                                                       "Iterable",
+                                                       "IterableIterator",
+                                                       "Iterator",
+                                                       "IteratorObject",
+                                                       "IteratorResult",
+                                                       "IteratorReturnResult",
+                                                       "IteratorYieldResult",
+                                                       "Lowercase",
+                                                       "Map",
+                                                       "MapIterator",
+                                                       "MethodDecorator",
+                                                       "NoInfer",
+                                                       "NonNullable",
+                                                       "Omit",
+                                                       "OmitThisParameter",
+                                                       "ParameterDecorator",
+                                                       "Parameters",
+                                                       "Partial",
+                                                       "Pick",
+                                                       "Promise",
+                                                       "PromiseConstructorLike",
+                                                       "PromiseLike",
+                                                       "PropertyDecorator",
+                                                       "PropertyKey",
+                                                       "ProxyHandler",
+                                                       "Readonly",
+                                                       "ReadonlyArray",
+                                                       "ReadonlyMap",
+                                                       "ReadonlySet",
+                                                       "Record",
+                                                       "Required",
+                                                       "ReturnType",
+                                                       "Set",
+                                                       "SetIterator",
+                                                       "StringIterator",
+                                                       "ThisParameterType",
+                                                       "ThisType",
+                                                       "TypedPropertyDescriptor",
+                                                       "Uint16Array",
+                                                       "Uint32Array",
+                                                       "Uint8Array",
+                                                       "Uint8ClampedArray",
+                                                       "Uncapitalize",
+                                                       "Uppercase",
+                                                       "WeakKey",
+                                                       "WeakMap",
+                                                       "WeakSet"};
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -83,8 +149,7 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 }
 
 // The names one C# class uses itself, which no member of it may take.
-std::vector<std::string_view> CSharpNamesOfTheClass(const IJsonClassGeneratorConfig& config,
-                                                    std::string_view className) {
+std::vector<std::string_view> CSharpNamesOfTheClass(const IJsonClassGeneratorConfig& config, std::string_view className) {
     std::vector<std::string_view> names = {"CreateFromJSON", "SaveToString", "JsonUtility"};
     if (config.ExplicitDeserialization()) {
         names.push_back("JsonClassHelper");
@@ -133,9 +198,9 @@ bool IsTypeScriptIdentifierName(std::string_view name) {
         char32_t c = units[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
             c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-        const bool ok = c == U'$' || c == U'_' ||
-                        (first ? platform::text::IsIdStart(c)
-                               : platform::text::IsIdContinue(c) || c == 0x200C || c == 0x200D);
+        const bool ok =
+            c == U'$' || c == U'_' ||
+            (first ? platform::text::IsIdStart(c) : platform::text::IsIdContinue(c) || c == 0x200C || c == 0x200D);
         if (!ok) return false;
         first = false;
     }
@@ -173,13 +238,14 @@ std::string WithIdentifierStart(std::string name) {
 bool IsReservedClassName(const IJsonClassGeneratorConfig& config, std::string_view name) {
     switch (LanguageOf(config)) {
         case TargetLanguage::CSharp:
-            return std::find(std::begin(kCSharpTypesUsed), std::end(kCSharpTypesUsed), name) != std::end(kCSharpTypesUsed);
+            return std::find(std::begin(kCSharpTypesUsed), std::end(kCSharpTypesUsed), name) !=
+                   std::end(kCSharpTypesUsed);
         case TargetLanguage::VisualBasic: return EqualsIgnoringAsciiCase(name, "DateTime");
         case TargetLanguage::TypeScript: {
             if (name == "Date") return true;
             const bool globalScope = !config.Namespace() && config.InternalVisibility() && !config.SecondaryNamespace();
-            return globalScope && std::find(std::begin(kTypeScriptGlobalTypes), std::end(kTypeScriptGlobalTypes),
-                                            name) != std::end(kTypeScriptGlobalTypes);
+            return globalScope && std::find(std::begin(kTypeScriptGlobalTypes), std::end(kTypeScriptGlobalTypes), name) !=
+                                      std::end(kTypeScriptGlobalTypes);
         }
         case TargetLanguage::Other: return false;
     }

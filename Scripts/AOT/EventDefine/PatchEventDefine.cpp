@@ -10,9 +10,7 @@ void PatchEventDefine::GetRemoteVersionFailed::SendEventMessage(std::optional<st
     EventBus::SendMessage(msg);
 }
 
-void PatchEventDefine::InitializeFailed::SendEventMessage() {
-    EventBus::SendMessage(InitializeFailed{});
-}
+void PatchEventDefine::InitializeFailed::SendEventMessage() { EventBus::SendMessage(InitializeFailed{}); }
 
 void PatchEventDefine::PatchStatesChange::SendEventMessage(std::optional<std::string> tips, bool init) {
     PatchStatesChange msg;
@@ -28,8 +26,7 @@ void PatchEventDefine::FoundUpdateFiles::SendEventMessage(int32_t totalCount, in
     EventBus::SendMessage(msg);
 }
 
-void PatchEventDefine::DownloadProgressUpdate::SendEventMessage(int32_t totalDownloadCount,
-                                                                int32_t currentDownloadCount,
+void PatchEventDefine::DownloadProgressUpdate::SendEventMessage(int32_t totalDownloadCount, int32_t currentDownloadCount,
                                                                 int64_t totalDownloadSizeBytes,
                                                                 int64_t currentDownloadSizeBytes) {
     DownloadProgressUpdate msg;
@@ -56,9 +53,10 @@ void PatchEventDefine::WebFileDownloadFailed::SendEventMessage(std::optional<std
     EventBus::SendMessage(msg);
 }
 
-void PatchEventDefine::PatchResourceImporter::SendEventMessage(
-    int32_t step, std::optional<std::string> msg, int32_t totalDownloadCount, int32_t currentDownloadCount,
-    int64_t totalDownloadBytes, int64_t currentDownloadBytes, int32_t resouceIndex) {
+void PatchEventDefine::PatchResourceImporter::SendEventMessage(int32_t step, std::optional<std::string> msg,
+                                                               int32_t totalDownloadCount, int32_t currentDownloadCount,
+                                                               int64_t totalDownloadBytes, int64_t currentDownloadBytes,
+                                                               int32_t resouceIndex) {
     PatchResourceImporter event;
     event.step = step;
     event.msg = std::move(msg);
@@ -70,12 +68,9 @@ void PatchEventDefine::PatchResourceImporter::SendEventMessage(
     EventBus::SendMessage(event);
 }
 
-std::string PatchEventDefine::PatchResourceImporter::SaveToString() const {
-    return platform::json::Write(*this);
-}
+std::string PatchEventDefine::PatchResourceImporter::SaveToString() const { return platform::json::Write(*this); }
 
-void PatchEventDefine::FsmNodeLoadSno::SendEventMessage(std::optional<std::string> log,
-                                                        std::optional<std::string> step) {
+void PatchEventDefine::FsmNodeLoadSno::SendEventMessage(std::optional<std::string> log, std::optional<std::string> step) {
     FsmNodeLoadSno msg;
     msg.step = std::move(step);
     msg.log = std::move(log);

@@ -2,12 +2,8 @@
 
 using platform::events::EventBus;
 
-void UserEventDefine::UserTryGetRemoteVersion::SendEventMessage() {
-    EventBus::SendMessage(UserTryGetRemoteVersion{});
-}
-void UserEventDefine::UserTryInitialize::SendEventMessage() {
-    EventBus::SendMessage(UserTryInitialize{});
-}
+void UserEventDefine::UserTryGetRemoteVersion::SendEventMessage() { EventBus::SendMessage(UserTryGetRemoteVersion{}); }
+void UserEventDefine::UserTryInitialize::SendEventMessage() { EventBus::SendMessage(UserTryInitialize{}); }
 void UserEventDefine::UserBeginDownloadWebFiles::SendEventMessage() {
     EventBus::SendMessage(UserBeginDownloadWebFiles{});
 }
@@ -17,6 +13,4 @@ void UserEventDefine::UserTryUpdatePackageVersion::SendEventMessage() {
 void UserEventDefine::UserTryUpdatePatchManifest::SendEventMessage() {
     EventBus::SendMessage(UserTryUpdatePatchManifest{});
 }
-void UserEventDefine::UserTryDownloadWebFiles::SendEventMessage() {
-    EventBus::SendMessage(UserTryDownloadWebFiles{});
-}
+void UserEventDefine::UserTryDownloadWebFiles::SendEventMessage() { EventBus::SendMessage(UserTryDownloadWebFiles{}); }

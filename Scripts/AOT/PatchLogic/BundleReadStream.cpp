@@ -29,8 +29,8 @@ bool BundleReadStream::CanSeek() const { return _stream && _stream->CanSeek(); }
 std::int32_t BundleReadStream::Read(std::vector<std::uint8_t>& array, std::int32_t offset, std::int32_t count) {
     if (offset < 0 || count < 0 || static_cast<std::size_t>(offset) + static_cast<std::size_t>(count) > array.size())
         throw platform::ArgumentOutOfRangeException("offset and count must lie inside the array");
-    return static_cast<std::int32_t>(Stream().Read(std::span<std::uint8_t>(array), static_cast<std::size_t>(offset),
-                                                   static_cast<std::size_t>(count)));
+    return static_cast<std::int32_t>(
+        Stream().Read(std::span<std::uint8_t>(array), static_cast<std::size_t>(offset), static_cast<std::size_t>(count)));
 }
 
 std::int64_t BundleReadStream::Seek(std::int64_t offset, platform::bundle::SeekOrigin origin) {

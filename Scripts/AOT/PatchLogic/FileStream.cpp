@@ -6,8 +6,7 @@ BundleStream::BundleStream(const std::filesystem::path& path, platform::fs::File
     MapForReading();
 }
 
-BundleStream::BundleStream(const std::filesystem::path& path, platform::fs::FileMode mode)
-    : FileStream(path, mode) {
+BundleStream::BundleStream(const std::filesystem::path& path, platform::fs::FileMode mode) : FileStream(path, mode) {
     MapForReading();
 }
 

@@ -20,8 +20,8 @@ public:
     // The scramble key; the package builder scrambles with the same build setting.
     static constexpr std::uint8_t KEY = static_cast<std::uint8_t>(AOT_BUNDLE_KEY);
 
-    BundleStream(const std::filesystem::path& path, platform::fs::FileMode mode,
-                 platform::fs::FileAccess access, platform::fs::FileShare share);
+    BundleStream(const std::filesystem::path& path, platform::fs::FileMode mode, platform::fs::FileAccess access,
+                 platform::fs::FileShare share);
     BundleStream(const std::filesystem::path& path, platform::fs::FileMode mode);
 
     using platform::fs::FileStream::Read;

@@ -22,9 +22,8 @@
 
 using platform::events::EventMessage;
 
-PatchOperation::PatchOperation(std::string packageName, std::string buildPipeline,
-                               platform::assets::EPlayMode playMode, std::optional<std::string> packageVersion,
-                               std::optional<std::string> importerResDir)
+PatchOperation::PatchOperation(std::string packageName, std::string buildPipeline, platform::assets::EPlayMode playMode,
+                               std::optional<std::string> packageVersion, std::optional<std::string> importerResDir)
     : _machine(std::any(this)) {
     auto listener = [this](const EventMessage& message) { OnHandleEventMessage(message); };
     _eventGroup.AddListener<UserEventDefine::UserTryInitialize>(listener);

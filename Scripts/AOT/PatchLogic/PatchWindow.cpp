@@ -6,8 +6,8 @@
 
 #include "Scripts/AOT/EventDefine/PatchEventDefine.h"
 #include "Scripts/AOT/EventDefine/UserEventDefine.h"
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/console/Console.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/TypeName.h"
@@ -121,14 +121,16 @@ std::vector<std::string> PatchWindow::MissingBoxParts() const {
 
 void PatchWindow::OnHandleEventMessage(const EventMessage& message) {
     if (auto* m = dynamic_cast<const PatchEventDefine::InitializeFailed*>(&message)) {
-        ShowMessageBox("初始化包失败!\r\n" + m->log.value_or(""), [] { UserEventDefine::UserTryInitialize::SendEventMessage(); },
-                       "确认");
+        ShowMessageBox(
+            "初始化包失败!\r\n" + m->log.value_or(""), [] { UserEventDefine::UserTryInitialize::SendEventMessage(); },
+            "确认");
     } else if (auto* m = dynamic_cast<const PatchEventDefine::PatchStatesChange*>(&message)) {
         if (auto* t = tips.Get()) t->SetText(m->Tips.value_or(""));
     } else if (auto* m = dynamic_cast<const PatchEventDefine::FoundUpdateFiles*>(&message)) {
         float sizeMB = Megabytes(m->TotalSizeBytes);
         if (sizeMB < 0.1f) sizeMB = 0.1f;
-        auto content = fmt::format("发现更新文件,总数 {0} 总量 {1}MB", m->TotalCount, platform::text::FormatFixed1(sizeMB));
+        auto content =
+            fmt::format("发现更新文件,总数 {0} 总量 {1}MB", m->TotalCount, platform::text::FormatFixed1(sizeMB));
         ShowMessageBox(
             content,
             [] {
@@ -144,17 +146,21 @@ void PatchWindow::OnHandleEventMessage(const EventMessage& message) {
                                    platform::text::FormatFixed1(Megabytes(m->CurrentDownloadSizeBytes)),
                                    platform::text::FormatFixed1(Megabytes(m->TotalDownloadSizeBytes))));
     } else if (auto* m = dynamic_cast<const PatchEventDefine::PackageVersionUpdateFailed*>(&message)) {
-        ShowMessageBox("更新版本失败,请检查网络状态.\r\n" + m->log.value_or(""),
-                       [] { UserEventDefine::UserTryUpdatePackageVersion::SendEventMessage(); }, "确认");
+        ShowMessageBox(
+            "更新版本失败,请检查网络状态.\r\n" + m->log.value_or(""),
+            [] { UserEventDefine::UserTryUpdatePackageVersion::SendEventMessage(); }, "确认");
     } else if (auto* m = dynamic_cast<const PatchEventDefine::PatchManifestUpdateFailed*>(&message)) {
-        ShowMessageBox(fmt::format("更新补丁清单失败,请检查网络状态.\r\n{0}", m->log.value_or("")),
-                       [] { UserEventDefine::UserTryUpdatePatchManifest::SendEventMessage(); }, "确认");
+        ShowMessageBox(
+            fmt::format("更新补丁清单失败,请检查网络状态.\r\n{0}", m->log.value_or("")),
+            [] { UserEventDefine::UserTryUpdatePatchManifest::SendEventMessage(); }, "确认");
     } else if (auto* m = dynamic_cast<const PatchEventDefine::WebFileDownloadFailed*>(&message)) {
-        ShowMessageBox("下载文件失败: " + m->FileName.value_or(""),
-                       [] { UserEventDefine::UserTryDownloadWebFiles::SendEventMessage(); }, "确认");
+        ShowMessageBox(
+            "下载文件失败: " + m->FileName.value_or(""),
+            [] { UserEventDefine::UserTryDownloadWebFiles::SendEventMessage(); }, "确认");
     } else if (auto* m = dynamic_cast<const PatchEventDefine::GetRemoteVersionFailed*>(&message)) {
-        ShowMessageBox("获取远程版本失败\r\n" + m->log.value_or(""),
-                       [] { UserEventDefine::UserTryGetRemoteVersion::SendEventMessage(); }, "重试");
+        ShowMessageBox(
+            "获取远程版本失败\r\n" + m->log.value_or(""),
+            [] { UserEventDefine::UserTryGetRemoteVersion::SendEventMessage(); }, "重试");
     } else {
         auto name = platform::engine::DemangledName(typeid(message));
         if (auto colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);

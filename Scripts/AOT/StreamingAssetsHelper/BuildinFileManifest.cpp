@@ -4,6 +4,4 @@ std::optional<BuildinFileManifest> BuildinFileManifest::CreateFromJSON(std::stri
     return platform::json::Read<BuildinFileManifest>(jsonString);
 }
 
-std::string BuildinFileManifest::SaveToString() const {
-    return platform::json::Write(*this);
-}
+std::string BuildinFileManifest::SaveToString() const { return platform::json::Write(*this); }

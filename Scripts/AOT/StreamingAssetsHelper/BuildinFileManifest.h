@@ -17,9 +17,8 @@ public:
         std::optional<std::string> FileName;
         std::optional<std::string> FileCRC32;
 
-        static constexpr auto Fields =
-            platform::json::fields(&Element::PackageName, "PackageName", &Element::FileName, "FileName",
-                                   &Element::FileCRC32, "FileCRC32");
+        static constexpr auto Fields = platform::json::fields(&Element::PackageName, "PackageName", &Element::FileName,
+                                                              "FileName", &Element::FileCRC32, "FileCRC32");
     };
 
     std::vector<Element> BuildinFiles;

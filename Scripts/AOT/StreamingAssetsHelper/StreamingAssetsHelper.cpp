@@ -33,8 +33,7 @@ void StreamingAssetsHelper::Init() {
     try {
         manifest = BuildinFileManifest::CreateFromJSON(*text);
     } catch (const platform::Exception& e) {
-        Console::LogWarning(
-            fmt::format("BuildinFileManifest is malformed, no file counts as built in: {}", e.what()));
+        Console::LogWarning(fmt::format("BuildinFileManifest is malformed, no file counts as built in: {}", e.what()));
         return;
     }
     if (!manifest) return;
@@ -43,10 +42,9 @@ void StreamingAssetsHelper::Init() {
     std::size_t index = 0;
     for (auto& element : manifest->BuildinFiles) {
         const std::size_t position = index++;
-        if (!element.PackageName || element.PackageName->empty() || !element.FileName ||
-            element.FileName->empty()) {
-            Console::LogWarning(fmt::format(
-                "BuildinFileManifest: element {} has no package or file name, skipped", position));
+        if (!element.PackageName || element.PackageName->empty() || !element.FileName || element.FileName->empty()) {
+            Console::LogWarning(
+                fmt::format("BuildinFileManifest: element {} has no package or file name, skipped", position));
             continue;
         }
         std::string packageName = *element.PackageName;
@@ -54,9 +52,8 @@ void StreamingAssetsHelper::Init() {
         auto& query = packages[packageName];
         // The first entry of a file stays; a later one cannot tell which is right.
         if (!query.Elements.try_emplace(fileName, std::move(element)).second) {
-            Console::LogWarning(
-                fmt::format("BuildinFileManifest: {} is listed twice in {}, the first entry is kept",
-                            fileName, packageName));
+            Console::LogWarning(fmt::format("BuildinFileManifest: {} is listed twice in {}, the first entry is kept",
+                                            fileName, packageName));
         }
     }
 }
@@ -78,7 +75,6 @@ void StreamingAssetsHelper::ResetForTesting() {
     _packages().clear();
 }
 
-bool GameQueryServices::Query(const std::string& packageName, const std::string& fileName,
-                              const std::string& fileCRC) {
+bool GameQueryServices::Query(const std::string& packageName, const std::string& fileName, const std::string& fileCRC) {
     return StreamingAssetsHelper::FileExists(packageName, fileName, fileCRC);
 }

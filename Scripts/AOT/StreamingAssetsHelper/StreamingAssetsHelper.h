@@ -18,8 +18,7 @@ public:
     // Loads and indexes the manifest, once per process: a missing or unreadable manifest is
     // not looked for again. A malformed manifest leaves the index empty, with a warning.
     static void Init();
-    static bool FileExists(const std::string& packageName, const std::string& fileName,
-                           const std::string& fileCRC32);
+    static bool FileExists(const std::string& packageName, const std::string& fileName, const std::string& fileCRC32);
 
     // Tests only: forgets the index so that the next query loads the manifest again.
     static void ResetForTesting();
@@ -35,6 +34,5 @@ public:
     // When true, a listed file counts as shipped only if its CRC text matches exactly.
     static inline bool CompareFileCRC = false;
 
-    bool Query(const std::string& packageName, const std::string& fileName,
-               const std::string& fileCRC) override;
+    bool Query(const std::string& packageName, const std::string& fileName, const std::string& fileCRC) override;
 };

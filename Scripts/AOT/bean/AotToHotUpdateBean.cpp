@@ -6,8 +6,6 @@ std::optional<AotToHotUpdateBean> AotToHotUpdateBean::CreateFromJSON(std::string
     return platform::json::Read<AotToHotUpdateBean>(jsonString);
 }
 
-std::string AotToHotUpdateBean::SaveToString() const {
-    return platform::json::Write(*this);
-}
+std::string AotToHotUpdateBean::SaveToString() const { return platform::json::Write(*this); }
 
 }  // namespace AOT::bean

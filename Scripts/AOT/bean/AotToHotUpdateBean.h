@@ -14,8 +14,8 @@ public:
     bool debug = false;
     std::optional<std::string> appVersion;
 
-    static constexpr auto Fields = platform::json::fields(&AotToHotUpdateBean::debug, "debug",
-                                                          &AotToHotUpdateBean::appVersion, "appVersion");
+    static constexpr auto Fields =
+        platform::json::fields(&AotToHotUpdateBean::debug, "debug", &AotToHotUpdateBean::appVersion, "appVersion");
 
     // No record for an empty text; throws platform::SerializationException for a text that
     // is not one JSON object.

@@ -6,8 +6,6 @@ std::optional<AppVersionModeBean> AppVersionModeBean::CreateFromJSON(std::string
     return platform::json::Read<AppVersionModeBean>(jsonString);
 }
 
-std::string AppVersionModeBean::SaveToString() const {
-    return platform::json::Write(*this);
-}
+std::string AppVersionModeBean::SaveToString() const { return platform::json::Write(*this); }
 
 }  // namespace AOT::bean

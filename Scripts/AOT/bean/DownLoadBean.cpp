@@ -6,8 +6,6 @@ std::optional<DownLoadBean> DownLoadBean::CreateFromJSON(std::string_view jsonSt
     return platform::json::Read<DownLoadBean>(jsonString);
 }
 
-std::string DownLoadBean::SaveToString() const {
-    return platform::json::Write(*this);
-}
+std::string DownLoadBean::SaveToString() const { return platform::json::Write(*this); }
 
 }  // namespace AOT::bean

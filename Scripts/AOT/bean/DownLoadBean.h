@@ -31,9 +31,9 @@ public:
 
     static constexpr auto Fields = platform::json::fields(
         &DownLoadBean::step, "step", &DownLoadBean::msg, "msg", &DownLoadBean::TotalCount, "TotalCount",
-        &DownLoadBean::totalSizeMB, "totalSizeMB", &DownLoadBean::CurrentDownloadCount,
-        "CurrentDownloadCount", &DownLoadBean::TotalDownloadCount, "TotalDownloadCount",
-        &DownLoadBean::currentSizeMB, "currentSizeMB", &DownLoadBean::init, "init");
+        &DownLoadBean::totalSizeMB, "totalSizeMB", &DownLoadBean::CurrentDownloadCount, "CurrentDownloadCount",
+        &DownLoadBean::TotalDownloadCount, "TotalDownloadCount", &DownLoadBean::currentSizeMB, "currentSizeMB",
+        &DownLoadBean::init, "init");
 
     // No record for an empty text; throws platform::SerializationException for a text that
     // is not one JSON object.

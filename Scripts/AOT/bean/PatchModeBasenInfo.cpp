@@ -6,8 +6,6 @@ std::optional<PatchModeBasenInfo> PatchModeBasenInfo::CreateFromJSON(std::string
     return platform::json::Read<PatchModeBasenInfo>(jsonString);
 }
 
-std::string PatchModeBasenInfo::SaveToString() const {
-    return platform::json::Write(*this);
-}
+std::string PatchModeBasenInfo::SaveToString() const { return platform::json::Write(*this); }
 
 }  // namespace AOT::bean

@@ -15,9 +15,9 @@ public:
     std::optional<std::string> localBaseResDir;
     std::optional<std::string> localBundlesDir;
 
-    static constexpr auto Fields = platform::json::fields(
-        &PatchModeBasenInfo::packageVersion, "packageVersion", &PatchModeBasenInfo::localBaseResDir,
-        "localBaseResDir", &PatchModeBasenInfo::localBundlesDir, "localBundlesDir");
+    static constexpr auto Fields = platform::json::fields(&PatchModeBasenInfo::packageVersion, "packageVersion",
+                                                          &PatchModeBasenInfo::localBaseResDir, "localBaseResDir",
+                                                          &PatchModeBasenInfo::localBundlesDir, "localBundlesDir");
 
     // No record for an empty text; throws platform::SerializationException for a text that
     // is not one JSON object.

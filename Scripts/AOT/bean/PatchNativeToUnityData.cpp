@@ -6,8 +6,6 @@ std::optional<PatchNativeToUnityData> PatchNativeToUnityData::CreateFromJSON(std
     return platform::json::Read<PatchNativeToUnityData>(jsonString);
 }
 
-std::string PatchNativeToUnityData::SaveToString() const {
-    return platform::json::Write(*this);
-}
+std::string PatchNativeToUnityData::SaveToString() const { return platform::json::Write(*this); }
 
 }  // namespace AOT::bean

@@ -6,8 +6,6 @@ std::optional<ResourceImporterBean> ResourceImporterBean::CreateFromJSON(std::st
     return platform::json::Read<ResourceImporterBean>(jsonString);
 }
 
-std::string ResourceImporterBean::SaveToString() const {
-    return platform::json::Write(*this);
-}
+std::string ResourceImporterBean::SaveToString() const { return platform::json::Write(*this); }
 
 }  // namespace AOT::bean

@@ -25,12 +25,11 @@ public:
     int64_t totalDownloadBytes = 0;
     int64_t currentDownloadBytes = 0;
 
-    static constexpr auto Fields =
-        platform::json::fields(&ResourceImporterBean::step, "step", &ResourceImporterBean::msg, "msg",
-                               &ResourceImporterBean::totalDownloadCount, "totalDownloadCount",
-                               &ResourceImporterBean::currentDownloadCount, "currentDownloadCount",
-                               &ResourceImporterBean::totalDownloadBytes, "totalDownloadBytes",
-                               &ResourceImporterBean::currentDownloadBytes, "currentDownloadBytes");
+    static constexpr auto Fields = platform::json::fields(
+        &ResourceImporterBean::step, "step", &ResourceImporterBean::msg, "msg", &ResourceImporterBean::totalDownloadCount,
+        "totalDownloadCount", &ResourceImporterBean::currentDownloadCount, "currentDownloadCount",
+        &ResourceImporterBean::totalDownloadBytes, "totalDownloadBytes", &ResourceImporterBean::currentDownloadBytes,
+        "currentDownloadBytes");
 
     // No record for an empty text; throws platform::SerializationException for a text that
     // is not one JSON object.

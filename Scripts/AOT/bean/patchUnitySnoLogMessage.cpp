@@ -6,8 +6,6 @@ std::optional<patchUnitySnoLogMessage> patchUnitySnoLogMessage::CreateFromJSON(s
     return platform::json::Read<patchUnitySnoLogMessage>(jsonString);
 }
 
-std::string patchUnitySnoLogMessage::SaveToString() const {
-    return platform::json::Write(*this);
-}
+std::string patchUnitySnoLogMessage::SaveToString() const { return platform::json::Write(*this); }
 
 }  // namespace AOT::bean

@@ -36,10 +36,10 @@ public:
     std::optional<std::string> time;
     std::optional<std::string> extra;
 
-    static constexpr auto Fields = platform::json::fields(
-        &patchUnitySnoLogMessage::eventtype, "eventtype", &patchUnitySnoLogMessage::logtype, "logtype",
-        &patchUnitySnoLogMessage::sno, "sno", &patchUnitySnoLogMessage::time, "time",
-        &patchUnitySnoLogMessage::extra, "extra");
+    static constexpr auto Fields =
+        platform::json::fields(&patchUnitySnoLogMessage::eventtype, "eventtype", &patchUnitySnoLogMessage::logtype,
+                               "logtype", &patchUnitySnoLogMessage::sno, "sno", &patchUnitySnoLogMessage::time, "time",
+                               &patchUnitySnoLogMessage::extra, "extra");
 
     // No record for an empty text; throws platform::SerializationException for a text that
     // is not one JSON object.

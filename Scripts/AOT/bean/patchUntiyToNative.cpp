@@ -6,8 +6,6 @@ std::optional<patchUntiyToNative> patchUntiyToNative::CreateFromJSON(std::string
     return platform::json::Read<patchUntiyToNative>(jsonString);
 }
 
-std::string patchUntiyToNative::SaveToString() const {
-    return platform::json::Write(*this);
-}
+std::string patchUntiyToNative::SaveToString() const { return platform::json::Write(*this); }
 
 }  // namespace AOT::bean

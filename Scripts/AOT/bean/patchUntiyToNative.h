@@ -15,9 +15,8 @@ public:
     std::optional<std::string> API;
     std::optional<std::string> Data;
 
-    static constexpr auto Fields =
-        platform::json::fields(&patchUntiyToNative::Index, "Index", &patchUntiyToNative::API, "API",
-                               &patchUntiyToNative::Data, "Data");
+    static constexpr auto Fields = platform::json::fields(&patchUntiyToNative::Index, "Index", &patchUntiyToNative::API,
+                                                          "API", &patchUntiyToNative::Data, "Data");
 
     // No record for an empty text; throws platform::SerializationException for a text that
     // is not one JSON object.

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/code/ComponentRegistrar.h"
+#include "platform/console/Console.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Component.h"
-#include "platform/console/Console.h"
 #include "platform/engine/Template.h"
 
 namespace demo {

@@ -10,8 +10,8 @@
 #include "Scripts/AOT/PatchLogic/PatchWindow.h"
 #include "platform/ui/Snapshot.h"
 #include "tests/support/BootFixture.h"
-#include "tests/support/FoundSize.h"
 #include "tests/support/CdnServer.h"
+#include "tests/support/FoundSize.h"
 #include "tests/support/Process.h"
 
 namespace boottest {

@@ -36,8 +36,13 @@ protected:
         bool operator==(const State&) const = default;
     };
     State Snapshot() const {
-        return {boot->appVersion,     boot->releasePackage, Boot::cdnRootPath,
-                Boot::PackageVersion, AOT::Utils::AppConfig::isDebug(), host->Calls().size(), WindowCount()};
+        return {boot->appVersion,
+                boot->releasePackage,
+                Boot::cdnRootPath,
+                Boot::PackageVersion,
+                AOT::Utils::AppConfig::isDebug(),
+                host->Calls().size(),
+                WindowCount()};
     }
 
     void RecordUserEvents() {
@@ -63,11 +68,16 @@ TEST_F(NativeMessageTest, StatusRepliesBecomeUserEvents) {
         int step;
         const char* event;  // nullptr: nothing is sent
     };
-    const Case cases[] = {{1, "UserTryInitialize"},          {2, nullptr},
-                          {3, "UserBeginDownloadWebFiles"},  {4, nullptr},
-                          {5, "UserTryUpdatePackageVersion"}, {6, "UserTryUpdatePatchManifest"},
-                          {7, "UserTryDownloadWebFiles"},     {8, "UserTryGetRemoteVersion"},
-                          {0, nullptr},                      {9, nullptr},
+    const Case cases[] = {{1, "UserTryInitialize"},
+                          {2, nullptr},
+                          {3, "UserBeginDownloadWebFiles"},
+                          {4, nullptr},
+                          {5, "UserTryUpdatePackageVersion"},
+                          {6, "UserTryUpdatePatchManifest"},
+                          {7, "UserTryDownloadWebFiles"},
+                          {8, "UserTryGetRemoteVersion"},
+                          {0, nullptr},
+                          {9, nullptr},
                           {-1, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
@@ -95,8 +105,8 @@ TEST_F(NativeMessageTest, MalformedOrIgnoredMessagesChangeNothing) {
     struct Case {
         const char* name;
         std::string msg;
-        bool error;        // dropped with a console error
-        bool realPhone;    // IS_REAL_PHONE afterwards
+        bool error;      // dropped with a console error
+        bool realPhone;  // IS_REAL_PHONE afterwards
     };
     const Case cases[] = {
         {"empty text", "", true, false},

@@ -36,10 +36,10 @@ protected:
 
 std::string Status(int step, const std::string& msg, int totalCount, const std::string& totalSize, int current,
                    int totalDownload, const std::string& currentSize, bool init) {
-    return "{\"step\":" + std::to_string(step) + ",\"msg\":\"" + msg + "\",\"TotalCount\":" +
-           std::to_string(totalCount) + ",\"totalSizeMB\":\"" + totalSize + "\",\"CurrentDownloadCount\":" +
-           std::to_string(current) + ",\"TotalDownloadCount\":" + std::to_string(totalDownload) +
-           ",\"currentSizeMB\":\"" + currentSize + "\",\"init\":" + (init ? "true" : "false") + "}";
+    return "{\"step\":" + std::to_string(step) + ",\"msg\":\"" + msg + "\",\"TotalCount\":" + std::to_string(totalCount) +
+           ",\"totalSizeMB\":\"" + totalSize + "\",\"CurrentDownloadCount\":" + std::to_string(current) +
+           ",\"TotalDownloadCount\":" + std::to_string(totalDownload) + ",\"currentSizeMB\":\"" + currentSize +
+           "\",\"init\":" + (init ? "true" : "false") + "}";
 }
 
 TEST_F(RelayTest, EachEventIsForwardedAsOneMessage) {
@@ -51,31 +51,44 @@ TEST_F(RelayTest, EachEventIsForwardedAsOneMessage) {
     };
     const std::string status = "app.api.download.status";
     const Case cases[] = {
-        {"initialisation failed", [] { E::InitializeFailed::SendEventMessage(); },
+        {"initialisation failed",
+         [] { E::InitializeFailed::SendEventMessage(); },
          {status, Status(1, "", 0, "", 0, 0, "", false)}},
-        {"state text of the initialisation", [] { E::PatchStatesChange::SendEventMessage("初始化", true); },
+        {"state text of the initialisation",
+         [] { E::PatchStatesChange::SendEventMessage("初始化", true); },
          {status, Status(2, "初始化", 0, "", 0, 0, "", true)}},
-        {"another state text", [] { E::PatchStatesChange::SendEventMessage("更新资源清单!", false); },
+        {"another state text",
+         [] { E::PatchStatesChange::SendEventMessage("更新资源清单!", false); },
          {status, Status(2, "更新资源清单!", 0, "", 0, 0, "", false)}},
-        {"found 0 bytes", [] { E::FoundUpdateFiles::SendEventMessage(12, 0); },
+        {"found 0 bytes",
+         [] { E::FoundUpdateFiles::SendEventMessage(12, 0); },
          {status, Status(3, "", 12, "0.1", 0, 0, "", false)}},
-        {"found 52428 bytes", [] { E::FoundUpdateFiles::SendEventMessage(1, 52428); },
+        {"found 52428 bytes",
+         [] { E::FoundUpdateFiles::SendEventMessage(1, 52428); },
          {status, Status(3, "", 1, "0.1", 0, 0, "", false)}},
-        {"found 1.5 MB", [] { E::FoundUpdateFiles::SendEventMessage(3, 1572864); },
+        {"found 1.5 MB",
+         [] { E::FoundUpdateFiles::SendEventMessage(3, 1572864); },
          {status, Status(3, "", 3, "1.5", 0, 0, "", false)}},
-        {"found 1.25 MB", [] { E::FoundUpdateFiles::SendEventMessage(2, 1310720); },
+        {"found 1.25 MB",
+         [] { E::FoundUpdateFiles::SendEventMessage(2, 1310720); },
          {status, Status(3, "", 2, "1.3", 0, 0, "", false)}},
-        {"progress of nothing", [] { E::DownloadProgressUpdate::SendEventMessage(0, 0, 0, 0); },
+        {"progress of nothing",
+         [] { E::DownloadProgressUpdate::SendEventMessage(0, 0, 0, 0); },
          {status, Status(4, "", 0, "0.0", 0, 0, "0.0", false)}},
-        {"progress", [] { E::DownloadProgressUpdate::SendEventMessage(12, 3, 10485760, 1572864); },
+        {"progress",
+         [] { E::DownloadProgressUpdate::SendEventMessage(12, 3, 10485760, 1572864); },
          {status, Status(4, "", 0, "10.0", 3, 12, "1.5", false)}},
-        {"package version failed", [] { E::PackageVersionUpdateFailed::SendEventMessage(); },
+        {"package version failed",
+         [] { E::PackageVersionUpdateFailed::SendEventMessage(); },
          {status, Status(5, "", 0, "", 0, 0, "", false)}},
-        {"manifest failed", [] { E::PatchManifestUpdateFailed::SendEventMessage(); },
+        {"manifest failed",
+         [] { E::PatchManifestUpdateFailed::SendEventMessage(); },
          {status, Status(6, "", 0, "", 0, 0, "", false)}},
-        {"download failed", [] { E::WebFileDownloadFailed::SendEventMessage("a_b.bundle", "HTTP 500 secret"); },
+        {"download failed",
+         [] { E::WebFileDownloadFailed::SendEventMessage("a_b.bundle", "HTTP 500 secret"); },
          {status, Status(7, "a_b.bundle", 0, "", 0, 0, "", false)}},
-        {"remote version failed", [] { E::GetRemoteVersionFailed::SendEventMessage("timeout"); },
+        {"remote version failed",
+         [] { E::GetRemoteVersionFailed::SendEventMessage("timeout"); },
          {status, Status(8, "timeout", 0, "", 0, 0, "", false)}},
         {"import start",
          [] { E::PatchResourceImporter::SendEventMessage(1, "资源初始化开始", 0, 0, 0, 0, 1); },
@@ -85,7 +98,8 @@ TEST_F(RelayTest, EachEventIsForwardedAsOneMessage) {
          [] { E::PatchResourceImporter::SendEventMessage(2, "正在移动资源", 4, 1, 5000000000, 1250000000, 2); },
          {"app.api.resImporter.status",
           R"({"step":2,"msg":"正在移动资源","totalDownloadCount":4,"currentDownloadCount":1,"totalDownloadBytes":5000000000,"currentDownloadBytes":1250000000,"resouceIndex":2})"}},
-        {"step log", [] { E::FsmNodeLoadSno::SendEventMessage("清理未使用的缓存文件！", "2_5"); },
+        {"step log",
+         [] { E::FsmNodeLoadSno::SendEventMessage("清理未使用的缓存文件！", "2_5"); },
          {"app.sys.kibana.log",
           R"({"eventtype":"game_unity","logtype":"unityLoad","sno":"2_5","time":"1712345678","extra":"清理未使用的缓存文件！"})"}},
     };

@@ -25,22 +25,16 @@ enum class Disturbance { Retry, SecondBaseInformation };
 
 const char* Name(Phase phase) {
     switch (phase) {
-        case Phase::VersionAnswer:
-            return "VersionAnswer";
-        case Phase::BaseInformation:
-            return "BaseInformation";
-        case Phase::CodePackage:
-            return "CodePackage";
-        case Phase::AssetPackage:
-            return "AssetPackage";
-        case Phase::AfterHandOver:
-            return "AfterHandOver";
+        case Phase::VersionAnswer: return "VersionAnswer";
+        case Phase::BaseInformation: return "BaseInformation";
+        case Phase::CodePackage: return "CodePackage";
+        case Phase::AssetPackage: return "AssetPackage";
+        case Phase::AfterHandOver: return "AfterHandOver";
     }
     return "?";
 }
 
-class SecondAnswerTest : public BootFixture,
-                         public ::testing::WithParamInterface<std::tuple<Phase, Disturbance>> {
+class SecondAnswerTest : public BootFixture, public ::testing::WithParamInterface<std::tuple<Phase, Disturbance>> {
 protected:
     static void SetUpTestSuite() {
         cdnRoot = new testsupport::TempDir("aot-boot-second");
@@ -49,8 +43,7 @@ protected:
         const auto resources = cdnRoot->Path() / "src" / "ResourcePackage";
         fs::create_directories(resources.parent_path());
         fs::copy(kBin + "/demo/ResourcePackage", resources, fs::copy_options::recursive);
-        testsupport::WriteFile(resources / "HotUpdatePrefab.json",
-                               R"({"name":"HotUpdatePrefab","components":[]})");
+        testsupport::WriteFile(resources / "HotUpdatePrefab.json", R"({"name":"HotUpdatePrefab","components":[]})");
         Pack("DefaultPackage", "RawFileBuildPipeline", kBin + "/demo/DefaultPackage", folder);
         Pack("ResourcePackage", "BuiltinBuildPipeline", resources.string(), folder);
         testsupport::WriteFile(folder / "PackageManifest_DefaultPackage.version", "v1");
@@ -63,8 +56,8 @@ protected:
     static void Pack(const std::string& package, const std::string& pipeline, const std::string& source,
                      const fs::path& out) {
         auto result = testsupport::RunProcess(
-            kBin + "/tools/package-builder", {"--package", package, "--pipeline", pipeline, "--version", "v1",
-                                              "--source", source, "--out", out.string()});
+            kBin + "/tools/package-builder",
+            {"--package", package, "--pipeline", pipeline, "--version", "v1", "--source", source, "--out", out.string()});
         ASSERT_TRUE(result.Succeeded()) << result.Output();
     }
 
@@ -147,8 +140,7 @@ TEST_P(SecondAnswerTest, EveryAnswerHasItsEffectAndNothingOfAFreedRunRuns) {
             }
             // The base-information request of the phase under test is answered by the disturbance.
             if (phase != Phase::BaseInformation || disturbed) HostAnswers();
-            return disturbed && GamesRunning() > 0 &&
-                   platform::http::TransferDriver::Instance().ActiveTransfers() == 0;
+            return disturbed && GamesRunning() > 0 && platform::http::TransferDriver::Instance().ActiveTransfers() == 0;
         },
         disturbance == Disturbance::Retry ? 20000 : 3000);
     // A confirmation that reaches the fresh run before it has found anything leaves it waiting
@@ -168,15 +160,15 @@ TEST_P(SecondAnswerTest, EveryAnswerHasItsEffectAndNothingOfAFreedRunRuns) {
     EXPECT_LE(WindowCount(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Phases, SecondAnswerTest,
-    ::testing::Combine(::testing::Values(Phase::VersionAnswer, Phase::BaseInformation, Phase::CodePackage,
-                                         Phase::AssetPackage, Phase::AfterHandOver),
-                       ::testing::Values(Disturbance::Retry, Disturbance::SecondBaseInformation)),
-    [](const auto& info) {
-        return std::string(Name(std::get<0>(info.param))) +
-               (std::get<1>(info.param) == Disturbance::Retry ? "_Retry" : "_SecondBaseInformation");
-    });
+INSTANTIATE_TEST_SUITE_P(Phases, SecondAnswerTest,
+                         ::testing::Combine(::testing::Values(Phase::VersionAnswer, Phase::BaseInformation,
+                                                              Phase::CodePackage, Phase::AssetPackage,
+                                                              Phase::AfterHandOver),
+                                            ::testing::Values(Disturbance::Retry, Disturbance::SecondBaseInformation)),
+                         [](const auto& info) {
+                             return std::string(Name(std::get<0>(info.param))) +
+                                    (std::get<1>(info.param) == Disturbance::Retry ? "_Retry" : "_SecondBaseInformation");
+                         });
 
 }  // namespace
 }  // namespace boottest

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <regex>
 
-#include "tests/support/LauncherRun.h"
-#include "tests/support/FoundSize.h"
 #include "tests/support/CdnServer.h"
+#include "tests/support/FoundSize.h"
+#include "tests/support/LauncherRun.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -46,8 +46,9 @@ protected:
     }
     static void Pack(const std::string& package, const std::string& pipeline, const std::string& out,
                      std::vector<std::string> extra) {
-        std::vector<std::string> args{"--package", package, "--pipeline", pipeline, "--version", kVersion,
-                                      "--source", kBin + "/demo/" + package, "--out", out};
+        std::vector<std::string> args{"--package", package,  "--pipeline", pipeline,
+                                      "--version", kVersion, "--source",   kBin + "/demo/" + package,
+                                      "--out",     out};
         args.insert(args.end(), extra.begin(), extra.end());
         auto result = testsupport::RunProcess(kBin + "/tools/package-builder", args);
         ASSERT_TRUE(result.Succeeded()) << result.Output();
@@ -63,9 +64,21 @@ protected:
     }
     std::vector<std::string> Launcher(const std::string& scene, const std::string& hostMode,
                                       const std::string& maxSeconds = "60") {
-        return {kLauncher,  "--scene",      scene, "--data", (dirs / "data").string(), "--builtin",
-                (dirs / "builtin").string(), "--persistent", (dirs / "persistent").string(), "--host", hostMode,
-                "--ui",     "lines",        "--max-seconds", maxSeconds};
+        return {kLauncher,
+                "--scene",
+                scene,
+                "--data",
+                (dirs / "data").string(),
+                "--builtin",
+                (dirs / "builtin").string(),
+                "--persistent",
+                (dirs / "persistent").string(),
+                "--host",
+                hostMode,
+                "--ui",
+                "lines",
+                "--max-seconds",
+                maxSeconds};
     }
     static std::vector<std::string> UnderHost(std::vector<std::string> launcher, std::vector<std::string> hostArgs) {
         std::vector<std::string> command{kHostSim};
@@ -143,7 +156,7 @@ TEST_F(LauncherE2E, HostModeRunsFromStartToGame) {
 
     auto received = Received(run);
     std::vector<std::string> expected{"app.api.remote.version", "app.api.modBaseInfo"};
-    auto code = PackageRun("发现补丁需要更新,补丁数量:4,补丁大小：" );
+    auto code = PackageRun("发现补丁需要更新,补丁数量:4,补丁大小：");
     // The sizes are the demo build's own; only the counts are fixed here.
     ASSERT_GE(received.size(), 2u + 2 * code.size() + 1) << ::testing::PrintToString(received);
     for (std::size_t i = 0; i < received.size(); ++i)

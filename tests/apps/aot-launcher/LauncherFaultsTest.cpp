@@ -13,9 +13,9 @@
 #include "platform/assets/Crc32.h"
 #include "platform/assets/FileNames.h"
 #include "platform/assets/PackageManifest.h"
-#include "tests/support/LauncherRun.h"
 #include "tests/support/CdnServer.h"
 #include "tests/support/Files.h"
+#include "tests/support/LauncherRun.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -58,8 +58,9 @@ protected:
 
     static fs::path Folder() { return cdnRoot->Path() / "debug" / "Android" / "1.0.0"; }
     static void Pack(const std::string& package, const std::string& pipeline, std::vector<std::string> extra) {
-        std::vector<std::string> args{"--package", package, "--pipeline", pipeline, "--version", kVersion,
-                                      "--source", kBin + "/demo/" + package, "--out", Folder().string()};
+        std::vector<std::string> args{"--package", package,          "--pipeline", pipeline,
+                                      "--version", kVersion,         "--source",   kBin + "/demo/" + package,
+                                      "--out",     Folder().string()};
         args.insert(args.end(), extra.begin(), extra.end());
         auto result = testsupport::RunProcess(kBin + "/tools/package-builder", args);
         ASSERT_TRUE(result.Succeeded()) << result.Output();
@@ -75,16 +76,30 @@ protected:
             for (const auto& file : Manifest(package).Files) names.push_back(file.FileName);
         return names;
     }
-    static std::int64_t SizeOf(const std::string& file) { return static_cast<std::int64_t>(fs::file_size(Folder() / file)); }
+    static std::int64_t SizeOf(const std::string& file) {
+        return static_cast<std::int64_t>(fs::file_size(Folder() / file));
+    }
 
     std::vector<std::string> Launcher(const std::string& hostMode, const std::string& maxSeconds) {
         auto scene = dirs / "scene.json";
         std::ofstream(scene, std::ios::trunc)
             << "{\"objectName\":\"Boot\",\"Boot\":{\"PlayMode\":2,\"releasePackage\":false,\"appVersion\":\"1.0.0\","
             << "\"hostServerIP\":\"" << cdn->BaseUrl() << "\",\"backupHostServerIP\":\"" << cdn->BaseUrl() << "\"}}";
-        return {kLauncher,   "--scene", scene.string(), "--data",   (dirs / "data").string(), "--builtin",
-                (dirs / "builtin").string(), "--persistent", (dirs / "persistent").string(), "--host", hostMode,
-                "--ui",      "lines",   "--max-seconds", maxSeconds};
+        return {kLauncher,
+                "--scene",
+                scene.string(),
+                "--data",
+                (dirs / "data").string(),
+                "--builtin",
+                (dirs / "builtin").string(),
+                "--persistent",
+                (dirs / "persistent").string(),
+                "--host",
+                hostMode,
+                "--ui",
+                "lines",
+                "--max-seconds",
+                maxSeconds};
     }
     // A start under the host stand-in, which confirms downloads and retries failed steps at once.
     RunResult Start(const std::string& maxSeconds = "40") {
@@ -349,8 +364,7 @@ std::string CachedFileOf(const platform::assets::PackageManifest& manifest, cons
 const CacheDamage kCacheDamages[] = {
     {"CodeLibrary", "DefaultPackage", [](const auto& m) { return CachedFileOf(m, "HotUpdate.dll"); }, 1,
      "is damaged (CRC32 "},
-    {"RawFile", "DefaultPackage", [](const auto& m) { return CachedFileOf(m, "mscorlib.dll"); }, 1,
-     "is damaged (CRC32 "},
+    {"RawFile", "DefaultPackage", [](const auto& m) { return CachedFileOf(m, "mscorlib.dll"); }, 1, "is damaged (CRC32 "},
     {"EncryptedBundle", "ResourcePackage", [](const auto& m) { return CachedFileOf(m, "HotUpdatePrefab"); }, 1,
      "is damaged (CRC32 "},
     {"CodeManifest", "DefaultPackage",
@@ -359,8 +373,7 @@ const CacheDamage kCacheDamages[] = {
     {"ResourceManifest", "ResourcePackage",
      [](const auto&) { return "Manifests/" + platform::assets::ManifestFileName("ResourcePackage", kVersion); }, 1,
      "the cached manifest is damaged"},
-    {"VersionFile", "DefaultPackage",
-     [](const auto&) { return platform::assets::VersionFileName("DefaultPackage"); }, 1,
+    {"VersionFile", "DefaultPackage", [](const auto&) { return platform::assets::VersionFileName("DefaultPackage"); }, 1,
      "the cached manifest is not used"},
 };
 
@@ -375,7 +388,8 @@ protected:
         ExpectCachesSound(true);
         for (const char* package : kPackages) {
             const auto manifest = platform::assets::ManifestFileName(package, kVersion);
-            EXPECT_EQ(testsupport::ReadFile(CacheOf(package) / "Manifests" / manifest), testsupport::ReadFile(Folder() / manifest))
+            EXPECT_EQ(testsupport::ReadFile(CacheOf(package) / "Manifests" / manifest),
+                      testsupport::ReadFile(Folder() / manifest))
                 << package;
             EXPECT_EQ(testsupport::ReadFile(CacheOf(package) / platform::assets::VersionFileName(package)), kVersion)
                 << package;
@@ -421,8 +435,8 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedCache, ::testing::ValuesIn(kCacheDamages
 TEST_F(DamagedCache, AManifestThatStillReadsButLiesCostsOneStart) {
     auto first = Start();
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    const auto manifestPath = CacheOf("DefaultPackage") / "Manifests" /
-                              platform::assets::ManifestFileName("DefaultPackage", kVersion);
+    const auto manifestPath =
+        CacheOf("DefaultPackage") / "Manifests" / platform::assets::ManifestFileName("DefaultPackage", kVersion);
     const auto published = Manifest("DefaultPackage");
     const auto* library = published.FileOfAsset("mscorlib.dll");
     ASSERT_NE(library, nullptr);

@@ -42,7 +42,8 @@ protected:
         return package;
     }
 
-    std::shared_ptr<AssetPackage> Updated(const std::string& version = "1.0", std::string main = {}, std::string fallback = {}) {
+    std::shared_ptr<AssetPackage> Updated(const std::string& version = "1.0", std::string main = {},
+                                          std::string fallback = {}) {
         auto package = HostPackage(std::move(main), std::move(fallback));
         auto update = Finish(package->UpdatePackageManifestAsync(version, true, 20));
         EXPECT_EQ(update->Status(), EOperationStatus::Succeeded) << update->Error();
@@ -62,7 +63,9 @@ protected:
             record.errors.emplace_back(file, error);
         };
         downloader.OnDownloadOverCallback = [&](bool ok) { record.overs.push_back(ok); };
-        downloader.OnStartDownloadFileCallback = [&](const std::string& file, std::int64_t) { record.started.push_back(file); };
+        downloader.OnStartDownloadFileCallback = [&](const std::string& file, std::int64_t) {
+            record.started.push_back(file);
+        };
         downloader.OnDownloadProgressCallback = [&](std::int32_t, std::int32_t count, std::int64_t, std::int64_t bytes) {
             ++record.progress;
             record.lastCount = count;
@@ -112,7 +115,8 @@ TEST_F(CdnTest, ManifestUpdateFailuresSayWhatWentWrong) {
     Publish(1, 100);
     Build("ResourcePackage", "RawFileBuildPipeline", "3.0", {{"a.bin", "a"}}, _dir / "cdn");
     // A manifest of another package under this package's name.
-    fs::copy_file(_dir / "cdn" / ManifestFileName("ResourcePackage", "3.0"), _dir / "cdn" / ManifestFileName("DefaultPackage", "3.0"));
+    fs::copy_file(_dir / "cdn" / ManifestFileName("ResourcePackage", "3.0"),
+                  _dir / "cdn" / ManifestFileName("DefaultPackage", "3.0"));
     testsupport::WriteFile(_dir / "cdn" / ManifestFileName("DefaultPackage", "4.0"), "{ not json");
     auto package = HostPackage();
     struct Case {
@@ -121,9 +125,9 @@ TEST_F(CdnTest, ManifestUpdateFailuresSayWhatWentWrong) {
         std::string expected;
     };
     for (const auto& c : std::vector<Case>{{"9.9", "", "404"},
-                                          {"1.0", R"("status":503)", "503"},
-                                          {"3.0", "", "ResourcePackage"},
-                                          {"4.0", "", "not JSON"}}) {
+                                           {"1.0", R"("status":503)", "503"},
+                                           {"3.0", "", "ResourcePackage"},
+                                           {"4.0", "", "not JSON"}}) {
         SCOPED_TRACE(c.version);
         _server->ClearFaults();
         if (!c.fault.empty()) _server->SetFault(ManifestFileName("DefaultPackage", c.version), c.fault);
@@ -152,14 +156,15 @@ TEST_F(CdnTest, AVersionThatWouldLeaveThePackageFoldersIsRefused) {
         std::string why;
     };
     for (const auto& c : std::vector<Case>{{"/../../x", "path separator"},
-                                          {"a\\b", "path separator"},
-                                          {"..", "\"..\""},
-                                          {"1.0/..", "path separator"},
-                                          {"1.0\n", "control character"}}) {
+                                           {"a\\b", "path separator"},
+                                           {"..", "\"..\""},
+                                           {"1.0/..", "path separator"},
+                                           {"1.0\n", "control character"}}) {
         SCOPED_TRACE(c.version);
         auto update = Finish(package->UpdatePackageManifestAsync(c.version, true, 20));
         EXPECT_EQ(update->Status(), EOperationStatus::Failed);
-        EXPECT_NE(update->Error().find("Cannot update to the manifest of version \"" + c.version + "\""), std::string::npos)
+        EXPECT_NE(update->Error().find("Cannot update to the manifest of version \"" + c.version + "\""),
+                  std::string::npos)
             << update->Error();
         EXPECT_NE(update->Error().find(c.why), std::string::npos) << update->Error();
         EXPECT_EQ(package->GetPackageVersion(), std::nullopt);

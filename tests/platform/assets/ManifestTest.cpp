@@ -17,8 +17,10 @@ PackageManifest Sample() {
     manifest.PackageName = "DefaultPackage";
     manifest.PackageVersion = "2024-05-01";
     manifest.BuildPipeline = "BuiltinBuildPipeline";
-    manifest.Files.push_back({"DefaultPackage_HotUpdate.dll_0a1b2c3d.rawfile", 1234, "0a1b2c3d", FileKind::Raw, false, ""});
-    manifest.Files.push_back({"DefaultPackage_Prefab_00000000.bundle", 0, "00000000", FileKind::Bundle, true, "ffffffff"});
+    manifest.Files.push_back(
+        {"DefaultPackage_HotUpdate.dll_0a1b2c3d.rawfile", 1234, "0a1b2c3d", FileKind::Raw, false, ""});
+    manifest.Files.push_back(
+        {"DefaultPackage_Prefab_00000000.bundle", 0, "00000000", FileKind::Bundle, true, "ffffffff"});
     manifest.Assets.push_back({"HotUpdate.dll", "DefaultPackage_HotUpdate.dll_0a1b2c3d.rawfile"});
     manifest.Assets.push_back({"Prefab", "DefaultPackage_Prefab_00000000.bundle"});
     return manifest;
@@ -95,14 +97,15 @@ TEST_P(ManifestFileNameTest, IsRefusedOnReadAndWrite) {
     EXPECT_EQ(MessageOf([&] { PackageManifest::Parse(good, "DefaultPackage"); }), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ManifestFileNameTest,
-    testing::Values(BadName{"", "File name is empty"}, BadName{"/etc/passwd", "File name \"/etc/passwd\" is absolute"},
-                    BadName{"../cache.db", "File name \"../cache.db\" holds a path separator"},
-                    BadName{"a/b.bundle", "File name \"a/b.bundle\" holds a path separator"},
-                    BadName{"a\\b.bundle", "File name \"a\\b.bundle\" holds a path separator"},
-                    BadName{"..", "File name \"..\" holds \"..\""}, BadName{".", "File name \".\" holds \"..\""},
-                    BadName{"a\nb", "File name \"a\nb\" holds a control character"}));
+INSTANTIATE_TEST_SUITE_P(Names, ManifestFileNameTest,
+                         testing::Values(BadName{"", "File name is empty"},
+                                         BadName{"/etc/passwd", "File name \"/etc/passwd\" is absolute"},
+                                         BadName{"../cache.db", "File name \"../cache.db\" holds a path separator"},
+                                         BadName{"a/b.bundle", "File name \"a/b.bundle\" holds a path separator"},
+                                         BadName{"a\\b.bundle", "File name \"a\\b.bundle\" holds a path separator"},
+                                         BadName{"..", "File name \"..\" holds \"..\""},
+                                         BadName{".", "File name \".\" holds \"..\""},
+                                         BadName{"a\nb", "File name \"a\nb\" holds a control character"}));
 
 TEST(ManifestTest, UnsoundContentGivesClearErrors) {
     struct Case {
@@ -110,13 +113,24 @@ TEST(ManifestTest, UnsoundContentGivesClearErrors) {
         const char* error;
     };
     const Case cases[] = {
-        {[](auto& m) { m.Files[1].FileName = m.Files[0].FileName; m.Assets[1].FileName = m.Files[0].FileName; },
+        {[](auto& m) {
+             m.Files[1].FileName = m.Files[0].FileName;
+             m.Assets[1].FileName = m.Files[0].FileName;
+         },
          "Manifest: file \"DefaultPackage_HotUpdate.dll_0a1b2c3d.rawfile\" listed twice"},
-        {[](auto& m) { m.Files[0].FileSize = -1; }, "Manifest: file \"DefaultPackage_HotUpdate.dll_0a1b2c3d.rawfile\" has a negative size"},
-        {[](auto& m) { m.Files[0].FileCRC32 = "0A1B2C3D"; }, "Manifest: file \"DefaultPackage_HotUpdate.dll_0a1b2c3d.rawfile\" has a bad CRC \"0A1B2C3D\""},
-        {[](auto& m) { m.Files[1].ContentCRC32 = ""; }, "Manifest: file \"DefaultPackage_Prefab_00000000.bundle\" has a bad content CRC \"\""},
-        {[](auto& m) { m.Files[0].Encrypted = true; m.Files[0].ContentCRC32 = "00000000"; }, "Manifest: file \"DefaultPackage_HotUpdate.dll_0a1b2c3d.rawfile\" is encrypted but no bundle"},
-        {[](auto& m) { m.Assets[1].FileName = "nothing"; }, "Manifest: asset \"Prefab\" names the unlisted file \"nothing\""},
+        {[](auto& m) { m.Files[0].FileSize = -1; },
+         "Manifest: file \"DefaultPackage_HotUpdate.dll_0a1b2c3d.rawfile\" has a negative size"},
+        {[](auto& m) { m.Files[0].FileCRC32 = "0A1B2C3D"; },
+         "Manifest: file \"DefaultPackage_HotUpdate.dll_0a1b2c3d.rawfile\" has a bad CRC \"0A1B2C3D\""},
+        {[](auto& m) { m.Files[1].ContentCRC32 = ""; },
+         "Manifest: file \"DefaultPackage_Prefab_00000000.bundle\" has a bad content CRC \"\""},
+        {[](auto& m) {
+             m.Files[0].Encrypted = true;
+             m.Files[0].ContentCRC32 = "00000000";
+         },
+         "Manifest: file \"DefaultPackage_HotUpdate.dll_0a1b2c3d.rawfile\" is encrypted but no bundle"},
+        {[](auto& m) { m.Assets[1].FileName = "nothing"; },
+         "Manifest: asset \"Prefab\" names the unlisted file \"nothing\""},
         {[](auto& m) { m.Assets[1].Location = "HotUpdate.dll"; }, "Manifest: asset \"HotUpdate.dll\" listed twice"},
         {[](auto& m) { m.PackageVersion = ""; }, "Manifest: no package version"},
     };
@@ -166,7 +180,8 @@ TEST(BuiltinFileManifestTest, StoredFormReadBackAndPackageEntriesReplaced) {
     ReplacePackageEntries(entries, "DefaultPackage", {{"DefaultPackage", "c", "00000003"}});
     auto text = WriteBuiltinFileManifest(entries);
     auto read = ReadBuiltinFileManifest(text);
-    EXPECT_EQ(read, (std::vector<BuiltinFileEntry>{{"ResourcePackage", "b", "00000002"}, {"DefaultPackage", "c", "00000003"}}));
+    EXPECT_EQ(read,
+              (std::vector<BuiltinFileEntry>{{"ResourcePackage", "b", "00000002"}, {"DefaultPackage", "c", "00000003"}}));
     EXPECT_EQ(ReadBuiltinFileManifest(R"({"BuildinFiles":[{"PackageName":"P","FileName":"f","FileCRC32":"x"}]})"),
               (std::vector<BuiltinFileEntry>{{"P", "f", "x"}}));
     EXPECT_THROW(ReadBuiltinFileManifest(R"({"BuildinFiles":[{"PackageName":"P"}]})"), platform::FormatException);

@@ -67,7 +67,8 @@ TEST_F(OperationSystemTest, OperationsWhoseTurnComesAfterTheSliceWaitForTheNextP
     // Each pass spends its slice on one operation; the others get the following passes, in turn.
     for (auto& operation : operations) {
         EXPECT_EQ(operation->updates, 2);
-        for (std::size_t k = 1; k < operation->frames.size(); ++k) EXPECT_GT(operation->frames[k], operation->frames[k - 1]);
+        for (std::size_t k = 1; k < operation->frames.size(); ++k)
+            EXPECT_GT(operation->frames[k], operation->frames[k - 1]);
     }
     EXPECT_EQ((std::vector<std::uint64_t>{1, 4}), operations[0]->frames);
     EXPECT_EQ((std::vector<std::uint64_t>{2, 5}), operations[1]->frames);

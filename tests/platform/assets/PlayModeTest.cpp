@@ -16,7 +16,8 @@ protected:
         return package ? package : AssetManager::CreatePackage(name);
     }
     void BuildOffline() {
-        Build("DefaultPackage", "RawFileBuildPipeline", "1.0", {{"HotUpdate.dll", "code bytes"}}, Builtin("DefaultPackage"));
+        Build("DefaultPackage", "RawFileBuildPipeline", "1.0", {{"HotUpdate.dll", "code bytes"}},
+              Builtin("DefaultPackage"));
         Build("ResourcePackage", "BuiltinBuildPipeline", "1.0",
               {{"HotUpdatePrefab.json", kTemplate}, {"Other.json", R"({"name":"Other"})"}}, Builtin("ResourcePackage"),
               {"HotUpdate*"});
@@ -125,7 +126,8 @@ TEST_F(PlayModeTest, OfflineLoadsRawFilesAndTemplatesFromTheBuiltinFilesDecrypti
     ASSERT_EQ(decryption->files.size(), 1u);
     EXPECT_NE(decryption->files[0].BundleName.find("HotUpdatePrefab"), std::string::npos);
     auto manifest = PackageManifest::Parse(
-        testsupport::ReadFile(Builtin("ResourcePackage") / ManifestFileName("ResourcePackage", "1.0")), "ResourcePackage");
+        testsupport::ReadFile(Builtin("ResourcePackage") / ManifestFileName("ResourcePackage", "1.0")),
+        "ResourcePackage");
     EXPECT_EQ(Crc32Text(decryption->files[0].ConentCRC), manifest.FileOfAsset("HotUpdatePrefab")->ContentCRC32);
 
     // Added after the end: at once. The instance has no parent.
@@ -202,7 +204,8 @@ TEST_F(PlayModeTest, EditorSimulationIndexesTheSourcesAsThePipelineWould) {
 
 TEST_F(PlayModeTest, ManifestUpdateWithoutANetwork) {
     BuildOffline();
-    Build("ResourcePackage", "BuiltinBuildPipeline", "2.0", {{"HotUpdatePrefab.json", kTemplate}}, Builtin("ResourcePackage"));
+    Build("ResourcePackage", "BuiltinBuildPipeline", "2.0", {{"HotUpdatePrefab.json", kTemplate}},
+          Builtin("ResourcePackage"));
     testsupport::WriteFile(Builtin("ResourcePackage") / VersionFileName("ResourcePackage"), "1.0");
     auto package = Package();
     ASSERT_EQ(Finish(package->InitializeAsync(std::make_shared<OfflinePlayModeParameters>()))->Status(),
@@ -213,8 +216,11 @@ TEST_F(PlayModeTest, ManifestUpdateWithoutANetwork) {
         bool succeeds;
         std::optional<std::string> after;
     };
-    for (const auto& c : std::vector<Case>{{std::nullopt, true, "1.0"}, {"", true, "1.0"}, {"2.0", true, "2.0"},
-                                           {"9.9", false, "2.0"}, {std::nullopt, true, "2.0"}}) {
+    for (const auto& c : std::vector<Case>{{std::nullopt, true, "1.0"},
+                                           {"", true, "1.0"},
+                                           {"2.0", true, "2.0"},
+                                           {"9.9", false, "2.0"},
+                                           {std::nullopt, true, "2.0"}}) {
         SCOPED_TRACE(c.version.value_or("(none)"));
         auto update = Finish(package->UpdatePackageManifestAsync(c.version, true, 60));
         EXPECT_EQ(update->Status() == EOperationStatus::Succeeded, c.succeeds) << update->Error();

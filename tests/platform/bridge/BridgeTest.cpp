@@ -136,9 +136,8 @@ TEST(MemoryHost, InboundCallsWithoutReceiverOrWithAFailingOneAreLogged) {
     EXPECT_EQ(console.Messages(LogLevel::Warning),
               std::vector<std::string>{"Host bridge: no receiver for the inbound call NativeMessage of Boot"});
 
-    host.SetDispatcher([](const std::string&, const std::string&, const std::string&) {
-        throw std::runtime_error("bad message");
-    });
+    host.SetDispatcher(
+        [](const std::string&, const std::string&, const std::string&) { throw std::runtime_error("bad message"); });
     host.Inject("Boot", "NativeMessage", "x");
     EXPECT_EQ(console.Messages(LogLevel::Error),
               std::vector<std::string>{"Host bridge: the inbound call NativeMessage of Boot failed: bad message"});

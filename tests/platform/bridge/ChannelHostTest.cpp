@@ -135,9 +135,10 @@ TEST_F(ChannelHostTest, OutboundCallIsOneLine) {
     const std::string envelope = R"({"Index":"-1","API":"app.api.modBaseInfo","Data":""})";
     Bridge::CallActivity("unity_call_native", envelope);
     Bridge::CallActivity("unity_call_native", "第二");
-    EXPECT_EQ(HostReadsLine(),
-              "{\"method\":\"unity_call_native\",\"arg\":\"{\\\"Index\\\":\\\"-1\\\",\\\"API\\\":\\\"app.api.modBaseInfo\\\","
-              "\\\"Data\\\":\\\"\\\"}\"}\n");
+    EXPECT_EQ(
+        HostReadsLine(),
+        "{\"method\":\"unity_call_native\",\"arg\":\"{\\\"Index\\\":\\\"-1\\\",\\\"API\\\":\\\"app.api.modBaseInfo\\\","
+        "\\\"Data\\\":\\\"\\\"}\"}\n");
     EXPECT_EQ(HostReadsLine(), "{\"method\":\"unity_call_native\",\"arg\":\"第二\"}\n");
 }
 
@@ -163,8 +164,8 @@ TEST_F(ChannelHostTest, InboundCallsArriveInOrderOnTheMainThread) {
     HostWrites(stream.substr(cut));
 
     ASSERT_TRUE(main.Run(2));
-    EXPECT_EQ(delivered, (std::vector<InboundCall>{{"Boot", "NativeMessage", R"({"Index":"-1"})"},
-                                                   {"Other", "Method", "二"}}));
+    EXPECT_EQ(delivered,
+              (std::vector<InboundCall>{{"Boot", "NativeMessage", R"({"Index":"-1"})"}, {"Other", "Method", "二"}}));
     for (auto id : deliveredOn) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
@@ -183,8 +184,10 @@ TEST_F(ChannelHostTest, BadLinesAreDroppedWithAnErrorAndReadingGoesOn) {
     ConsoleCapture console;
     auto host = Open(/*maxLineBytes*/ 200);
     HostWrites("not json\n");
-    HostWrites(R"({"object":"Boot","method":"NativeMessage"})" "\n");
-    HostWrites(R"({"object":"Boot","method":"NativeMessage","arg":7})" "\n");
+    HostWrites(R"({"object":"Boot","method":"NativeMessage"})"
+               "\n");
+    HostWrites(R"({"object":"Boot","method":"NativeMessage","arg":7})"
+               "\n");
     HostWrites("\n   \n");  // blank lines: nothing at all
     HostWrites(WriteInboundLine({"Boot", "NativeMessage", std::string(300, 'x')}) + "\n");
     HostWrites(WriteInboundLine({"Boot", "NativeMessage", "after"}) + "\n");

@@ -13,8 +13,9 @@ using namespace platform::bridge;
 
 TEST(ChannelMessages, OutboundLineCarriesTheEnvelopeEscaped) {
     const std::string envelope = R"({"Index":"-1","API":"app.api.remote.version","Data":""})";
-    EXPECT_EQ(WriteOutboundLine({"unity_call_native", envelope}),
-              R"({"method":"unity_call_native","arg":"{\"Index\":\"-1\",\"API\":\"app.api.remote.version\",\"Data\":\"\"}"})");
+    EXPECT_EQ(
+        WriteOutboundLine({"unity_call_native", envelope}),
+        R"({"method":"unity_call_native","arg":"{\"Index\":\"-1\",\"API\":\"app.api.remote.version\",\"Data\":\"\"}"})");
 }
 
 TEST(ChannelMessages, TextsAreEscapedAndNonAsciiKept) {
@@ -32,8 +33,9 @@ TEST(ChannelMessages, TextsAreEscapedAndNonAsciiKept) {
 TEST(ChannelMessages, InboundLineRoundTrip) {
     const InboundCall call{"Boot", "NativeMessage", R"({"Index":"-1","API":"app.api.modBaseInfo","Result":"{}"})"};
     const std::string line = WriteInboundLine(call);
-    EXPECT_EQ(line,
-              R"({"object":"Boot","method":"NativeMessage","arg":"{\"Index\":\"-1\",\"API\":\"app.api.modBaseInfo\",\"Result\":\"{}\"}"})");
+    EXPECT_EQ(
+        line,
+        R"({"object":"Boot","method":"NativeMessage","arg":"{\"Index\":\"-1\",\"API\":\"app.api.modBaseInfo\",\"Result\":\"{}\"}"})");
     std::string error;
     auto back = ReadInboundLine(line, error);
     ASSERT_TRUE(back) << error;
@@ -71,8 +73,7 @@ TEST_P(MalformedInbound, IsRefusedWithAReason) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, MalformedInbound,
     ::testing::Values(
-        Malformed{"empty", "", "not JSON"},
-        Malformed{"text", "hello", "not JSON"},
+        Malformed{"empty", "", "not JSON"}, Malformed{"text", "hello", "not JSON"},
         Malformed{"cut_off", R"({"object":"Boot","method":"NativeMessage","arg":"x)", "not JSON"},
         Malformed{"two_values", R"({"object":"Boot","method":"NativeMessage","arg":"x"} {})", "not JSON"},
         Malformed{"array", R"(["Boot","NativeMessage","x"])", "not a JSON object"},
@@ -80,16 +81,20 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"missing_object", R"({"method":"NativeMessage","arg":"x"})", "no member \"object\""},
         Malformed{"missing_method", R"({"object":"Boot","arg":"x"})", "no member \"method\""},
         Malformed{"missing_arg", R"({"object":"Boot","method":"NativeMessage"})", "no member \"arg\""},
-        Malformed{"arg_object", R"({"object":"Boot","method":"NativeMessage","arg":{}})", "member \"arg\" is not a string"},
-        Malformed{"arg_null", R"({"object":"Boot","method":"NativeMessage","arg":null})", "member \"arg\" is not a string"},
-        Malformed{"object_number", R"({"object":1,"method":"NativeMessage","arg":""})", "member \"object\" is not a string"},
+        Malformed{"arg_object", R"({"object":"Boot","method":"NativeMessage","arg":{}})",
+                  "member \"arg\" is not a string"},
+        Malformed{"arg_null", R"({"object":"Boot","method":"NativeMessage","arg":null})",
+                  "member \"arg\" is not a string"},
+        Malformed{"object_number", R"({"object":1,"method":"NativeMessage","arg":""})",
+                  "member \"object\" is not a string"},
         Malformed{"invalid_utf8", "{\"object\":\"Boot\",\"method\":\"NativeMessage\",\"arg\":\"\xc3\x28\"}", "not JSON"},
         // An escape may not make a text invalid UTF-8: a low surrogate needs its high one first.
         Malformed{"lone_low_surrogate", R"({"object":"Boot","method":"NativeMessage","arg":"a\udc00"})",
                   "not JSON (The surrogate pair in string is invalid."},
         Malformed{"lone_low_surrogate_name", R"({"object":"Boot","method":"NativeMessage","arg":"","\udfff":1})",
                   "not JSON (The surrogate pair in string is invalid."},
-        Malformed{"nul_inside", std::string("{\"object\":\"Boot\"\0,\"method\":\"NativeMessage\",\"arg\":\"\"}", 52), "not JSON"},
+        Malformed{"nul_inside", std::string("{\"object\":\"Boot\"\0,\"method\":\"NativeMessage\",\"arg\":\"\"}", 52),
+                  "not JSON"},
         Malformed{"deep_nesting", std::string(200000, '['), "not JSON"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -106,12 +106,12 @@ TEST_F(BundleTest, CrcMismatchIsRefusedBeforeAnythingIsRead) {
     damaged.back() ^= 0x01;  // in the payload: the index would still parse
     auto loaded = LoadBytes(damaged, Crc(_plain));
     EXPECT_FALSE(loaded);
-    EXPECT_NE(loaded.error.find("CRC mismatch: expected " ), std::string::npos) << loaded.error;
+    EXPECT_NE(loaded.error.find("CRC mismatch: expected "), std::string::npos) << loaded.error;
 }
 
 struct CorruptCase {
     const char* name;
-    std::size_t at;        // byte to overwrite
+    std::size_t at;  // byte to overwrite
     std::vector<std::uint8_t> with;
     const char* error;
 };
@@ -130,14 +130,19 @@ TEST_P(CorruptBundleTest, GivesAClearError) {
 // The first entry's name length sits at 24, its name at 28 (15 bytes), offset at 43, size at 51.
 INSTANTIATE_TEST_SUITE_P(
     Fields, CorruptBundleTest,
-    testing::Values(CorruptCase{"Magic", 0, {'X'}, "not a bundle (bad magic)"},
-                    CorruptCase{"Version", 8, {2}, "unknown format version 2"},
-                    CorruptCase{"HugeIndex", 16, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, "index larger than the file"},
-                    CorruptCase{"HugeCount", 12, {0xFF, 0xFF, 0xFF, 0x7F}, "more assets than the index can hold"},
-                    CorruptCase{"EmptyName", 24, {0, 0, 0, 0}, "bad asset name length in entry 0"},
-                    CorruptCase{"NameBeyondIndex", 24, {0xFF, 0xFF, 0, 0}, "bad asset name length in entry 0"},
-                    CorruptCase{"OffsetOutside", 43, {0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0}, "asset \"HotUpdatePrefab\" lies outside the payload"},
-                    CorruptCase{"SizeOverflow", 51, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "asset \"HotUpdatePrefab\" lies outside the payload"}),
+    testing::Values(
+        CorruptCase{"Magic", 0, {'X'}, "not a bundle (bad magic)"},
+        CorruptCase{"Version", 8, {2}, "unknown format version 2"},
+        CorruptCase{"HugeIndex", 16, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, "index larger than the file"},
+        CorruptCase{"HugeCount", 12, {0xFF, 0xFF, 0xFF, 0x7F}, "more assets than the index can hold"},
+        CorruptCase{"EmptyName", 24, {0, 0, 0, 0}, "bad asset name length in entry 0"},
+        CorruptCase{"NameBeyondIndex", 24, {0xFF, 0xFF, 0, 0}, "bad asset name length in entry 0"},
+        CorruptCase{
+            "OffsetOutside", 43, {0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0}, "asset \"HotUpdatePrefab\" lies outside the payload"},
+        CorruptCase{"SizeOverflow",
+                    51,
+                    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+                    "asset \"HotUpdatePrefab\" lies outside the payload"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BundleTest, RepeatedNameAndIndexSizeMismatch) {

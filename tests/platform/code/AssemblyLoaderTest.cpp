@@ -17,9 +17,9 @@
 namespace platform::code {
 namespace {
 
+using console::LogLevel;
 using engine::Application;
 using engine::ComponentRegistry;
-using console::LogLevel;
 using engine::Player;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -135,18 +135,21 @@ TEST_P(AssemblyLoaderBadBytes, RaiseAClearFormatError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AssemblyLoaderBadBytes,
-    ::testing::Values(
-        BadImage{"Empty", [] { return std::string(); }, "Bad.dll is not a code image: not an ELF file"},
-        BadImage{"Garbage", [] { return std::string(4096, '\x5a'); }, "Bad.dll is not a code image: not an ELF file"},
-        BadImage{"MetadataImage", [] { return MetadataImage{"mscorlib.dll", {"A"}}.Write(); },
-                 "Bad.dll is not a code image: not an ELF file"},
-        // e_type 2: an executable, not a shared object.
-        BadImage{"ElfExecutable", [] { return Patched(AssemblyLoaderTest::DemoImage(), 16, 2); },
-                 "Bad.dll is not a code image: an ELF file but not a shared library"},
-        BadImage{"CutShort", [] { return AssemblyLoaderTest::DemoImage().substr(0, 512); },
-                 "Bad.dll is not a loadable code image: "},
-        BadImage{"NoRegistrationEntry", [] { return codetest::ReadBytes(AOT_CODE_FIXTURE_NO_ENTRY); },
-                 "Bad.dll has no registration entry \"aot_register_components\""}),
+    ::testing::Values(BadImage{"Empty", [] { return std::string(); }, "Bad.dll is not a code image: not an ELF file"},
+                      BadImage{"Garbage", [] { return std::string(4096, '\x5a'); },
+                               "Bad.dll is not a code image: not an ELF file"},
+                      BadImage{"MetadataImage",
+                               [] {
+                                   return MetadataImage{"mscorlib.dll", {"A"}}.Write();
+                               },
+                               "Bad.dll is not a code image: not an ELF file"},
+                      // e_type 2: an executable, not a shared object.
+                      BadImage{"ElfExecutable", [] { return Patched(AssemblyLoaderTest::DemoImage(), 16, 2); },
+                               "Bad.dll is not a code image: an ELF file but not a shared library"},
+                      BadImage{"CutShort", [] { return AssemblyLoaderTest::DemoImage().substr(0, 512); },
+                               "Bad.dll is not a loadable code image: "},
+                      BadImage{"NoRegistrationEntry", [] { return codetest::ReadBytes(AOT_CODE_FIXTURE_NO_ENTRY); },
+                               "Bad.dll has no registration entry \"aot_register_components\""}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

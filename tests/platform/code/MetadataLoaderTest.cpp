@@ -78,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadBytes{"Empty", "", MetadataLoadResult::NOT_LIBRARY_IMAGE},
         BadBytes{"Garbage", "\x13\x37 not an image at all", MetadataLoadResult::NOT_LIBRARY_IMAGE},
-        BadBytes{"ElfFile", std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(64, '\0'),
+        BadBytes{"ElfFile",
+                 std::string("\x7f"
+                             "ELF\x02\x01\x01",
+                             7) +
+                     std::string(64, '\0'),
                  MetadataLoadResult::NOT_LIBRARY_IMAGE},
         BadBytes{"OtherVersion", "AOT-METADATA-IMAGE 2\nlibrary a.dll\nend\n", MetadataLoadResult::NOT_LIBRARY_IMAGE},
         BadBytes{"HeaderOnly", kHead, MetadataLoadResult::BAD_IMAGE_FORMAT},
@@ -104,8 +108,9 @@ TEST_F(MetadataLoaderTest, AnUnknownModeIsRefusedBeforeTheBytesAreRead) {
 TEST(MetadataImageTest, WriteAndParseAgreeAndWriteRefusesWhatParseWould) {
     MetadataImage image{"System.Core.dll", {"System.Linq.Enumerable", "System.Func`2<System.Int32,System.Boolean>"}};
     auto bytes = image.Write();
-    EXPECT_EQ(bytes, kHead + "library System.Core.dll\ntype System.Linq.Enumerable\n"
-                             "type System.Func`2<System.Int32,System.Boolean>\nend\n");
+    EXPECT_EQ(bytes, kHead +
+                         "library System.Core.dll\ntype System.Linq.Enumerable\n"
+                         "type System.Func`2<System.Int32,System.Boolean>\nend\n");
     auto back = MetadataImage::Parse(bytes);
     EXPECT_EQ(back.library, image.library);
     EXPECT_EQ(back.types, image.types);

@@ -13,9 +13,9 @@ using platform::console::LogLevel;
 namespace platform::engine {
 namespace {
 
+using ::testing::ElementsAre;
 using testing::Label;
 using testing::Panel;
-using ::testing::ElementsAre;
 
 class SceneObjectTest : public testing::PlayerFixture {
 protected:

@@ -14,10 +14,10 @@ using platform::console::LogLevel;
 namespace platform::engine {
 namespace {
 
-using testing::Label;
-using testing::Panel;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using testing::Label;
+using testing::Panel;
 
 constexpr const char* kWindow = R"({
   "name": "PatchWindow",
@@ -77,8 +77,7 @@ TEST_F(TemplateTest, AMissingOrUnresolvedBindingReadsAsNull) {
     EXPECT_EQ(panel->box, nullptr);
     EXPECT_EQ(panel->title, nullptr);
     EXPECT_THAT(console.Messages(LogLevel::Error), ElementsAre("Panel has no box", "Panel has no title"));
-    EXPECT_THAT(console.Messages(LogLevel::Warning),
-                ElementsAre(HasSubstr("no matching component at \"nowhere\"")));
+    EXPECT_THAT(console.Messages(LogLevel::Warning), ElementsAre(HasSubstr("no matching component at \"nowhere\"")));
 }
 
 TEST_F(TemplateTest, AValueOfTheWrongKindReadsAsAbsentWithAWarning) {
@@ -89,8 +88,9 @@ TEST_F(TemplateTest, AValueOfTheWrongKindReadsAsAbsentWithAWarning) {
 }
 
 TEST_F(TemplateTest, UnknownComponentTypesAreLoggedAndSkipped) {
-    auto t = Template::Parse(R"({"name": "Prefab", "components": [{"type": "Game.NotLoadedYet"}, {"type": "Test.Label"}]})",
-                             "HotUpdatePrefab");
+    auto t =
+        Template::Parse(R"({"name": "Prefab", "components": [{"type": "Game.NotLoadedYet"}, {"type": "Test.Label"}]})",
+                        "HotUpdatePrefab");
     auto* root = Instantiate(t);
     EXPECT_EQ(root->components().size(), 1u);
     EXPECT_THAT(console.Messages(LogLevel::Error),

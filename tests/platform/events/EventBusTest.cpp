@@ -27,9 +27,8 @@ protected:
 TEST_F(EventBusTest, DeliversAtOnceToExactTypeMostRecentFirst) {
     std::vector<std::string> calls;
     EventGroup group;
-    group.AddListener<Ping>([&](const EventMessage& m) {
-        calls.push_back("first " + std::to_string(static_cast<const Ping&>(m).value));
-    });
+    group.AddListener<Ping>(
+        [&](const EventMessage& m) { calls.push_back("first " + std::to_string(static_cast<const Ping&>(m).value)); });
     group.AddListener<Ping>([&](const EventMessage&) { calls.push_back("second"); });
     group.AddListener<Pong>([&](const EventMessage&) { calls.push_back("pong"); });
 
@@ -73,7 +72,7 @@ TEST_F(EventBusTest, GroupRegistersAgainAfterReset) {
     EventBus::Initialize();
     EventBus::SendMessage(Ping{});  // the old registration died with the old bus
     EXPECT_EQ(calls, 0);
-    group.RemoveAllListener();      // forgets the stale registration without harm
+    group.RemoveAllListener();  // forgets the stale registration without harm
     group.AddListener<Ping>([&](const EventMessage&) { ++calls; });
     EventBus::SendMessage(Ping{});
     EXPECT_EQ(calls, 1);

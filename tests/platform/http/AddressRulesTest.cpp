@@ -52,15 +52,12 @@ TEST(RedirectProtocols, AnHttpsRequestStaysOnHttps) {
 TEST_F(AddressRulesTest, AnHttpRequestIsRedirectedToHttpOrHttpsOnly) {
     httplib::Server redirector;
     const std::string target = "127.0.0.1:" + std::to_string(Server()->Port()) + "/hello.txt";
-    redirector.Get("/to-http", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("http://" + target);
-    });
-    redirector.Get("/to-https", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("https://" + target);
-    });
-    redirector.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("file:///etc/passwd");
-    });
+    redirector.Get("/to-http",
+                   [&](const httplib::Request&, httplib::Response& res) { res.set_redirect("http://" + target); });
+    redirector.Get("/to-https",
+                   [&](const httplib::Request&, httplib::Response& res) { res.set_redirect("https://" + target); });
+    redirector.Get("/to-file",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
     const int port = redirector.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { redirector.listen_after_bind(); });
     const std::string base = "http://127.0.0.1:" + std::to_string(port);

@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"ServerError", "f2.bin", R"("status":500)", Result::ProtocolError, "500"},
                     FailureCase{"StallMidBody", "big.bin", R"("stallMs":4000,"stallAfter":100000)",
                                 Result::ConnectionError, "No data received for 1000 ms"},
-                    FailureCase{"StallBeforeBody", "f3.bin", R"("stallMs":4000)", Result::ConnectionError, "No data received"},
+                    FailureCase{"StallBeforeBody", "f3.bin", R"("stallMs":4000)", Result::ConnectionError,
+                                "No data received"},
                     FailureCase{"CutBody", "big.bin", R"("cutAfter":70000)", Result::ConnectionError, "remaining"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -178,7 +179,8 @@ TEST_F(FileDownloadTest, CompletionRefillsSlotsInsideTheWait) {
     EXPECT_EQ(done.size(), 24u);
     EXPECT_LE(maxRunning, kSlots);
     EXPECT_LE(Server()->GetStats().maxInFlight, kSlots);
-    for (const auto& file : done) EXPECT_EQ(testsupport::ReadFile(_target / file), testsupport::ReadFile(*Folder() / file));
+    for (const auto& file : done)
+        EXPECT_EQ(testsupport::ReadFile(_target / file), testsupport::ReadFile(*Folder() / file));
 }
 
 }  // namespace

@@ -76,12 +76,13 @@ TEST_P(HttpStatusTest, StatusOf400OrMoreIsAProtocolErrorNamingIt) {
     EXPECT_TRUE(request->IsDone());
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuses, HttpStatusTest,
-                         testing::Values(StatusCase{"missing.version", "", 404, "HTTP/1.1 404 Not Found"},
-                                         StatusCase{"hello.txt", R"("status":500)", 500, "HTTP/1.1 500 Internal Server Error"},
-                                         StatusCase{"hello.txt", R"("status":503)", 503, "HTTP/1.1 503 Service Unavailable"},
-                                         StatusCase{"hello.txt", R"("status":400)", 400, "HTTP/1.1 400 Bad Request"}),
-                         [](const auto& info) { return "Status" + std::to_string(info.param.code); });
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, HttpStatusTest,
+    testing::Values(StatusCase{"missing.version", "", 404, "HTTP/1.1 404 Not Found"},
+                    StatusCase{"hello.txt", R"("status":500)", 500, "HTTP/1.1 500 Internal Server Error"},
+                    StatusCase{"hello.txt", R"("status":503)", 503, "HTTP/1.1 503 Service Unavailable"},
+                    StatusCase{"hello.txt", R"("status":400)", 400, "HTTP/1.1 400 Bad Request"}),
+    [](const auto& info) { return "Status" + std::to_string(info.param.code); });
 
 TEST_F(HttpRequestTest, RefusedConnectionIsAConnectionError) {
     auto request = Fetch("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x.version");

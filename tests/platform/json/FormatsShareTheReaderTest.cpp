@@ -32,9 +32,7 @@ struct Format {
     std::function<bool(const std::string&)> accepts;
 };
 
-std::string With(std::string text, std::string_view at) {
-    return text.replace(text.find('@'), 1, at);
-}
+std::string With(std::string text, std::string_view at) { return text.replace(text.find('@'), 1, at); }
 
 bool Throws(const std::function<void()>& read) {
     try {
@@ -61,8 +59,7 @@ std::vector<Format> Formats() {
         {"package manifest",
          R"({"FormatVersion":1,"PackageName":"P","PackageVersion":"v","BuildPipeline":"@","Files":[],"Assets":[]})",
          [](const std::string& t) { return !Throws([&] { platform::assets::PackageManifest::Parse(t, "P"); }); }},
-        {"built-in file manifest",
-         R"({"BuildinFiles":[{"PackageName":"P","FileName":"@","FileCRC32":"00000000"}]})",
+        {"built-in file manifest", R"({"BuildinFiles":[{"PackageName":"P","FileName":"@","FileCRC32":"00000000"}]})",
          [](const std::string& t) { return !Throws([&] { platform::assets::ReadBuiltinFileManifest(t); }); }},
         {"built-in file manifest record", R"({"BuildinFiles":[{"PackageName":"@"}]})",
          [](const std::string& t) { return !Throws([&] { BuildinFileManifest::CreateFromJSON(t); }); }},
@@ -102,8 +99,8 @@ TEST(FormatsShareTheReader, StrictFormatsRefuseAMemberNamedTwice) {
          R"({"FormatVersion":1,"PackageName":"P","PackageVersion":"v","PackageVersion":"w","BuildPipeline":"",)"
          R"("Files":[],"Assets":[]})",
          false},
-        {"built-in file manifest", R"({"BuildinFiles":[{"PackageName":"P","FileName":"a","FileName":"b","FileCRC32":""}]})",
-         false},
+        {"built-in file manifest",
+         R"({"BuildinFiles":[{"PackageName":"P","FileName":"a","FileName":"b","FileCRC32":""}]})", false},
         {"template", R"({"components":[{"type":"A"}],"components":[{"type":"B"}]})", false},
         {"channel line", R"({"object":"Boot","method":"NativeMessage","arg":"a","arg":"b"})", false},
         {"built-in file manifest record", R"({"BuildinFiles":[],"BuildinFiles":[{"PackageName":"P"}]})", true},

@@ -10,12 +10,11 @@
 
 #include "platform/json/JsonDocument.h"
 #include "platform/json/JsonToken.h"
-#include "tests/support/Toolchain.h"
 #include "tests/support/Mono.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Toolchain.h"
 
 namespace {
-
 
 // Library result per case: 'D' date, 'S' string, 'E' the library fails on it.
 struct Case {
@@ -24,27 +23,69 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"2020-01-01T00:00:00", 'D'},        {"2020-01-01T00:00:00Z", 'D'},         {"2020-01-01T00:00:00z", 'D'},
-    {"2020-01-01T00:00:00.1", 'D'},      {"2020-01-01T00:00:00.1234567", 'D'},  {"2020-01-01T00:00:00.12345678", 'S'},
-    {"2020-01-01T00:00:00.123456789", 'D'}, {"2020-01-01T00:00:00.", 'S'},     {"2020-01-01T00:00:00+01:00", 'D'},
-    {"2020-01-01T00:00:00-01:00", 'D'},  {"2020-01-01T00:00:00+0100", 'D'},     {"2020-01-01T00:00:00+01", 'D'},
-    {"2020-01-01T00:00:00+1", 'S'},      {"2020-01-01T00:00:00+99:99", 'D'},    {"2020-01-01T00:00:00+01:", 'D'},
-    {"2020-01-01T00:00:00+01:0", 'S'},   {"2020-01-01T24:00:00", 'S'},          {"2020-01-01T23:59:60", 'S'},
-    {"2020-02-29T00:00:00", 'D'},        {"2019-02-29T00:00:00", 'S'},          {"1900-02-29T00:00:00", 'S'},
-    {"2000-02-29T00:00:00", 'D'},        {"2020-04-31T00:00:00", 'S'},          {"2020-13-01T00:00:00", 'S'},
-    {"0000-01-01T00:00:00", 'S'},        {"2020-01-01 00:00:00", 'S'},          {"2020-01-01T00:00", 'S'},
-    {"2020-01-01", 'S'},                 {"2020-01-01T00:00:00 ", 'S'},         {" 2020-01-01T00:00:00", 'S'},
-    {"2020-01-01T00:00:00.5+02:00", 'D'}, {"2020-01-01T00:00:00:00", 'D'},      {"2020-01-01T00:00:0001", 'D'},
-    {"2020-01-01T00:00:00010", 'S'},     {"2020-01-01T00:00:00ZZ", 'S'},        {"2020-01-01t00:00:00", 'S'},
-    {"2020-1-01T00:00:00", 'S'},         {"9999-12-31T23:59:59.9999999-01:00", 'D'}, {"2020-01-01T00:00:00é", 'S'},
-    {"/Date(0)/", 'D'},                  {"/Date(1234567890123)/", 'D'},        {"/Date(-1234)/", 'D'},
-    {"/Date(1234+0100)/", 'D'},          {"/Date(1234-0130)/", 'D'},            {"/Date(1234+01)/", 'D'},
-    {"/Date(+1234)/", 'D'},              {"/Date( 1234 )/", 'D'},               {"/Date(1234+01é)/", 'D'},
-    {"/Date(abc)/", 'S'},                {"/Date(12 34)/", 'S'},                {"/Date(99999999999999999999)/", 'S'},
-    {"/Date(1234)/x", 'S'},              {"/date(1234)/", 'S'},                 {"/Date(1-+00)/", 'S'},
-    {"/Date(9223372036854775807)/", 'D'}, {"/Date(253402300799999)/", 'D'},     {"/Date(-62135596800000)/", 'D'},
-    {"/Date(1234+01:00)/", 'E'},         {"/Date()/", 'E'},                     {"/Date(1234+1)/", 'E'},
-    {"/Date(253402300800000)/", 'E'},    {"/Date(1234+)/", 'E'},                {"abc", 'S'},
+    {"2020-01-01T00:00:00", 'D'},
+    {"2020-01-01T00:00:00Z", 'D'},
+    {"2020-01-01T00:00:00z", 'D'},
+    {"2020-01-01T00:00:00.1", 'D'},
+    {"2020-01-01T00:00:00.1234567", 'D'},
+    {"2020-01-01T00:00:00.12345678", 'S'},
+    {"2020-01-01T00:00:00.123456789", 'D'},
+    {"2020-01-01T00:00:00.", 'S'},
+    {"2020-01-01T00:00:00+01:00", 'D'},
+    {"2020-01-01T00:00:00-01:00", 'D'},
+    {"2020-01-01T00:00:00+0100", 'D'},
+    {"2020-01-01T00:00:00+01", 'D'},
+    {"2020-01-01T00:00:00+1", 'S'},
+    {"2020-01-01T00:00:00+99:99", 'D'},
+    {"2020-01-01T00:00:00+01:", 'D'},
+    {"2020-01-01T00:00:00+01:0", 'S'},
+    {"2020-01-01T24:00:00", 'S'},
+    {"2020-01-01T23:59:60", 'S'},
+    {"2020-02-29T00:00:00", 'D'},
+    {"2019-02-29T00:00:00", 'S'},
+    {"1900-02-29T00:00:00", 'S'},
+    {"2000-02-29T00:00:00", 'D'},
+    {"2020-04-31T00:00:00", 'S'},
+    {"2020-13-01T00:00:00", 'S'},
+    {"0000-01-01T00:00:00", 'S'},
+    {"2020-01-01 00:00:00", 'S'},
+    {"2020-01-01T00:00", 'S'},
+    {"2020-01-01", 'S'},
+    {"2020-01-01T00:00:00 ", 'S'},
+    {" 2020-01-01T00:00:00", 'S'},
+    {"2020-01-01T00:00:00.5+02:00", 'D'},
+    {"2020-01-01T00:00:00:00", 'D'},
+    {"2020-01-01T00:00:0001", 'D'},
+    {"2020-01-01T00:00:00010", 'S'},
+    {"2020-01-01T00:00:00ZZ", 'S'},
+    {"2020-01-01t00:00:00", 'S'},
+    {"2020-1-01T00:00:00", 'S'},
+    {"9999-12-31T23:59:59.9999999-01:00", 'D'},
+    {"2020-01-01T00:00:00é", 'S'},
+    {"/Date(0)/", 'D'},
+    {"/Date(1234567890123)/", 'D'},
+    {"/Date(-1234)/", 'D'},
+    {"/Date(1234+0100)/", 'D'},
+    {"/Date(1234-0130)/", 'D'},
+    {"/Date(1234+01)/", 'D'},
+    {"/Date(+1234)/", 'D'},
+    {"/Date( 1234 )/", 'D'},
+    {"/Date(1234+01é)/", 'D'},
+    {"/Date(abc)/", 'S'},
+    {"/Date(12 34)/", 'S'},
+    {"/Date(99999999999999999999)/", 'S'},
+    {"/Date(1234)/x", 'S'},
+    {"/date(1234)/", 'S'},
+    {"/Date(1-+00)/", 'S'},
+    {"/Date(9223372036854775807)/", 'D'},
+    {"/Date(253402300799999)/", 'D'},
+    {"/Date(-62135596800000)/", 'D'},
+    {"/Date(1234+01:00)/", 'E'},
+    {"/Date()/", 'E'},
+    {"/Date(1234+1)/", 'E'},
+    {"/Date(253402300800000)/", 'E'},
+    {"/Date(1234+)/", 'E'},
+    {"abc", 'S'},
 };
 
 TEST(JsonDate, MicrosoftFormsAreWrittenAsTheirInstantInUtc) {
@@ -76,8 +117,10 @@ TEST(JsonDate, GrammarTable) {
             EXPECT_EQ(doc->Root().Text(), c.text);  // the text kept as read
             // Written as ISO 8601: an ISO form as it is, the Microsoft form as its instant.
             const std::string written = doc->Root().ToJson();
-            if (c.text[0] != '/') EXPECT_EQ(written, platform::json::JsonValue::String(c.text).ToJson());
-            else EXPECT_TRUE(platform::json::IsDateText(written.substr(1, written.size() - 2))) << written;
+            if (c.text[0] != '/')
+                EXPECT_EQ(written, platform::json::JsonValue::String(c.text).ToJson());
+            else
+                EXPECT_TRUE(platform::json::IsDateText(written.substr(1, written.size() - 2))) << written;
         }
     }
 }
@@ -94,7 +137,8 @@ TEST(JsonDate, TableAgreesWithNewtonsoftUnderMono) {
 
     testsupport::CSharpBuild build;
     build.assemblyName = "probe";
-    build.sources.push_back(testsupport::CSharpSource::Text("probe.cs", R"(using System; using System.IO; using Newtonsoft.Json;
+    build.sources.push_back(
+        testsupport::CSharpSource::Text("probe.cs", R"(using System; using System.IO; using Newtonsoft.Json;
 class Probe { static void Main(string[] a) {
   foreach (var line in File.ReadAllLines(a[0])) {
     try {
@@ -115,8 +159,7 @@ class Probe { static void Main(string[] a) {
     std::istringstream result(run.out);
     std::string line;
     size_t i = 0;
-    for (; std::getline(result, line) && i < std::size(kCases); ++i)
-    {
+    for (; std::getline(result, line) && i < std::size(kCases); ++i) {
         std::string expected(1, kCases[i].library);
         // The library's instant of a Microsoft form is the one it is written as.
         if (kCases[i].library == 'D' && kCases[i].text[0] == '/')

@@ -117,7 +117,8 @@ TEST(JsonDocument, ReaderErrorsSayWhatAndWhere) {
 }
 
 TEST(JsonDocument, ValueEqualityByKindAndValueContainersByIdentity) {
-    auto doc = JsonDocument::Parse(R"([1, 1, 1.0, 1.00, "1", "1", true, true, null, null, {}, {}, [], 99999999999999999999, 99999999999999999999])");
+    auto doc = JsonDocument::Parse(
+        R"([1, 1, 1.0, 1.00, "1", "1", true, true, null, null, {}, {}, [], 99999999999999999999, 99999999999999999999])");
     auto v = doc->Root().Items();
     EXPECT_TRUE(v[0].Equals(v[1]));
     EXPECT_FALSE(v[0].Equals(v[2]));  // integer and float differ
@@ -137,9 +138,21 @@ TEST(JsonDocument, ValueEqualityByKindAndValueContainersByIdentity) {
 // Floats are converted by a short exact path where it applies and by the library elsewhere;
 // both must give the correctly rounded value, so that equal numbers are equal and hash alike.
 TEST(JsonDocument, FloatValuesAreCorrectlyRoundedOnEveryPath) {
-    const char* texts[] = {"0.1",     "1.0",         "1.00",  "-0.0",     "12.50",    "0.30000000000000004",
-                           "1e2",     "15e-1",       "1.5",   "123456789012345.6",   "9007199254740993.0",
-                           "0.000000000000000000000001",  "-2.5E+3", "4.9e-325", "999999999999999.9"};
+    const char* texts[] = {"0.1",
+                           "1.0",
+                           "1.00",
+                           "-0.0",
+                           "12.50",
+                           "0.30000000000000004",
+                           "1e2",
+                           "15e-1",
+                           "1.5",
+                           "123456789012345.6",
+                           "9007199254740993.0",
+                           "0.000000000000000000000001",
+                           "-2.5E+3",
+                           "4.9e-325",
+                           "999999999999999.9"};
     std::string json = "[";
     for (const char* t : texts) json += std::string(json.size() > 1 ? "," : "") + t;
     auto doc = JsonDocument::Parse(json + "]");

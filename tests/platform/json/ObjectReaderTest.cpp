@@ -26,8 +26,8 @@ ParsedText Parse(std::string_view json) {
 struct MemberCase {
     const char* json;
     Need need;
-    std::optional<std::string> value;               // what the read gives
-    std::optional<MemberFault::Kind> fault;          // or the fault that refuses the text
+    std::optional<std::string> value;        // what the read gives
+    std::optional<MemberFault::Kind> fault;  // or the fault that refuses the text
     int warnings;
 };
 
@@ -139,9 +139,9 @@ TEST(IsValidUtf8, TakesWellFormedSequencesOnly) {
     for (std::string_view good : {"", "plain", "\xC3\xA9", "\xE2\x82\xAC", "\xED\x9F\xBF", "\xEE\x80\x80",
                                   "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF"})
         EXPECT_TRUE(platform::json::IsValidUtf8(good)) << good;
-    for (std::string_view bad : {"\x80", "\xC0\xAF", "\xC1\xBF", "\xC3", "\xC3\x28", "\xE0\x9F\xBF", "\xED\xA0\x80",
-                                 "\xED\xBF\xBF", "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xFF",
-                                 "ok\xE2\x82"})
+    for (std::string_view bad :
+         {"\x80", "\xC0\xAF", "\xC1\xBF", "\xC3", "\xC3\x28", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xED\xBF\xBF",
+          "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xFF", "ok\xE2\x82"})
         EXPECT_FALSE(platform::json::IsValidUtf8(bad)) << bad;
 }
 

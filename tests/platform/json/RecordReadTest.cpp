@@ -30,8 +30,8 @@ struct Sample {
     bool flag = true;
     std::vector<Item> items;
     static constexpr auto Fields =
-        platform::json::fields(&Sample::text, "text", &Sample::plain, "plain", &Sample::small, "small",
-                               &Sample::big, "big", &Sample::flag, "flag", &Sample::items, "items");
+        platform::json::fields(&Sample::text, "text", &Sample::plain, "plain", &Sample::small, "small", &Sample::big,
+                               "big", &Sample::flag, "flag", &Sample::items, "items");
 };
 
 void ExpectInitial(const Sample& s) {
@@ -43,9 +43,7 @@ void ExpectInitial(const Sample& s) {
     EXPECT_TRUE(s.items.empty());
 }
 
-TEST(RecordRead, EmptyTextGivesNoRecordWithoutError) {
-    EXPECT_FALSE(platform::json::Read<Sample>("").has_value());
-}
+TEST(RecordRead, EmptyTextGivesNoRecordWithoutError) { EXPECT_FALSE(platform::json::Read<Sample>("").has_value()); }
 
 TEST(RecordRead, EmptyObjectKeepsInitialValues) {
     auto s = platform::json::Read<Sample>("{}");
@@ -73,8 +71,8 @@ TEST(RecordRead, SetsMatchingMembersAndIgnoresOthers) {
 
 TEST(RecordRead, NullCountsAsNoValue) {
     ConsoleCapture console;
-    auto s = platform::json::Read<Sample>(
-        R"({"text":null,"plain":null,"small":null,"big":null,"flag":null,"items":null})");
+    auto s =
+        platform::json::Read<Sample>(R"({"text":null,"plain":null,"small":null,"big":null,"flag":null,"items":null})");
     ASSERT_TRUE(s);
     ExpectInitial(*s);
     EXPECT_TRUE(console.Entries().empty());
@@ -93,8 +91,7 @@ TEST(RecordRead, MismatchedMemberIsIgnoredWithWarning) {
         {R"({"small":1e2})", R"(JSON member "small" ignored: expected an int32, found a number)"},
         {R"({"small":2147483648})", R"(JSON member "small" ignored: the integer does not fit an int32)"},
         {R"({"big":9223372036854775808})", R"(JSON member "big" ignored: the integer does not fit an int64)"},
-        {R"({"big":123456789012345678901234})",
-         R"(JSON member "big" ignored: expected an int64, found a number)"},
+        {R"({"big":123456789012345678901234})", R"(JSON member "big" ignored: expected an int64, found a number)"},
         {R"({"flag":1})", R"(JSON member "flag" ignored: expected a boolean, found a number)"},
         {R"({"flag":"true"})", R"(JSON member "flag" ignored: expected a boolean, found a string)"},
         {R"({"text":["a"]})", R"(JSON member "text" ignored: expected a string, found an array)"},
@@ -134,20 +131,16 @@ TEST(RecordRead, TextThatIsNotOneObjectFails) {
         {" ", "JSON text is not valid: The document is empty. (at offset 1)"},
         {"{", "JSON text is not valid: Missing a name for object member. (at offset 1)"},
         {R"({"a":})", "JSON text is not valid: Invalid value. (at offset 5)"},
-        {"{} {}",
-         "JSON text is not valid: The document root must not be followed by other values. (at offset 3)"},
+        {"{} {}", "JSON text is not valid: The document root must not be followed by other values. (at offset 3)"},
         {R"({"a":1,})", "JSON text is not valid: Missing a name for object member. (at offset 7)"},
         {"{'a':1}", "JSON text is not valid: Missing a name for object member. (at offset 1)"},
         {R"({"a":NaN})", "JSON text is not valid: Invalid value. (at offset 5)"},
         {"{\"a\":\"\xff\"}", "JSON text is not valid: Invalid encoding in string. (at offset 6)"},
         {std::string("{}\0{\"a\":1}", 10), "JSON text is not valid: it holds a NUL byte (at offset 2)"},
-        {std::string("{\"text\":\"a\0b\"}", 14),
-         "JSON text is not valid: it holds a NUL byte (at offset 10)"},
-        {R"({"a":"\ud800"})",
-         "JSON text is not valid: The surrogate pair in string is invalid. (at offset 6)"},
+        {std::string("{\"text\":\"a\0b\"}", 14), "JSON text is not valid: it holds a NUL byte (at offset 10)"},
+        {R"({"a":"\ud800"})", "JSON text is not valid: The surrogate pair in string is invalid. (at offset 6)"},
         // A low surrogate alone would reach the record as bytes that are not UTF-8.
-        {R"({"a":"\udc00"})",
-         "JSON text is not valid: The surrogate pair in string is invalid. (at offset 13)"},
+        {R"({"a":"\udc00"})", "JSON text is not valid: The surrogate pair in string is invalid. (at offset 13)"},
         {R"({"\udfff":1})", "JSON text is not valid: The surrogate pair in string is invalid. (at offset 9)"},
     };
     for (const auto& c : cases) {

@@ -26,13 +26,12 @@ struct Sample {
     int64_t big = 0;
     std::vector<Item> items;
     static constexpr auto Fields =
-        platform::json::fields(&Sample::zeta, "zeta", &Sample::text, "text", &Sample::plain, "plain",
-                               &Sample::small, "small", &Sample::big, "big", &Sample::items, "items");
+        platform::json::fields(&Sample::zeta, "zeta", &Sample::text, "text", &Sample::plain, "plain", &Sample::small,
+                               "small", &Sample::big, "big", &Sample::items, "items");
 };
 
 TEST(RecordWrite, NewRecordWritesEveryMemberInDeclarationOrder) {
-    EXPECT_EQ(platform::json::Write(Sample{}),
-              R"({"zeta":false,"text":"","plain":"","small":0,"big":0,"items":[]})");
+    EXPECT_EQ(platform::json::Write(Sample{}), R"({"zeta":false,"text":"","plain":"","small":0,"big":0,"items":[]})");
 }
 
 TEST(RecordWrite, NoValueAndEmptyTextAreWrittenAlike) {
@@ -45,9 +44,8 @@ TEST(RecordWrite, IntegersKeepAllDigitsAndSign) {
     Sample s;
     s.small = std::numeric_limits<int32_t>::min();
     s.big = std::numeric_limits<int64_t>::max();
-    EXPECT_EQ(
-        platform::json::Write(s),
-        R"({"zeta":false,"text":"","plain":"","small":-2147483648,"big":9223372036854775807,"items":[]})");
+    EXPECT_EQ(platform::json::Write(s),
+              R"({"zeta":false,"text":"","plain":"","small":-2147483648,"big":9223372036854775807,"items":[]})");
 }
 
 TEST(RecordWrite, TextsUseStandardEscapesAndLiteralUtf8) {

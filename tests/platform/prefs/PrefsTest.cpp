@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/engine/Application.h"
 #include "platform/console/Console.h"
+#include "platform/engine/Application.h"
 #include "platform/prefs/FilePrefs.h"
 #include "platform/prefs/MemoryPrefs.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -26,9 +26,9 @@ using ::testing::HasSubstr;
 class PrefsTest : public ::testing::Test {
 protected:
     PrefsTest() {
-        folder = std::filesystem::temp_directory_path() /
-                 ("prefs-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            std::filesystem::temp_directory_path() / ("prefs-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         file = folder / "data" / "PlayerPrefs.json";
     }

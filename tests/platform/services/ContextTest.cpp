@@ -37,9 +37,7 @@ platform::engine::Routine Forever(bool& ended) {
     for (;;) co_await platform::engine::NextFrame{};
 }
 
-bool AnyServiceUp() {
-    return EventBus::IsInitialized() || RoutineHost::IsInitialized() || AssetManager::Initialized();
-}
+bool AnyServiceUp() { return EventBus::IsInitialized() || RoutineHost::IsInitialized() || AssetManager::Initialized(); }
 
 class ContextTest : public ::testing::Test {
 protected:

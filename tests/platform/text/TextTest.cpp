@@ -57,9 +57,7 @@ TEST(TextSink, FileReplacesTheOldFileRatherThanWritingThroughIt) {
     const auto dir = fs::path(AOT_BINARY_DIR) / "tests" / "text_sink_replace";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    {
-        std::ofstream(dir / "target.cs") << "kept\n";
-    }
+    { std::ofstream(dir / "target.cs") << "kept\n"; }
     fs::create_symlink(dir / "target.cs", dir / "link.cs");
     fs::create_hard_link(dir / "target.cs", dir / "hard.cs");
     for (const char* name : {"link.cs", "hard.cs"}) {
@@ -82,7 +80,7 @@ TEST(Unicode, LettersDigitsAndUpperCaseByCodeUnit) {
     EXPECT_TRUE(IsLetterOrDigit(u'\u02B0'));  // Lm
     EXPECT_TRUE(IsLetterOrDigit(u'\u4E2D'));  // Lo
     EXPECT_FALSE(IsLetterOrDigit(u'_'));
-    EXPECT_FALSE(IsLetterOrDigit(u'\u00B2'));  // superscript two is No, not Nd
+    EXPECT_FALSE(IsLetterOrDigit(u'\u00B2'));                      // superscript two is No, not Nd
     EXPECT_FALSE(IsLetterOrDigit(static_cast<char16_t>(0xD83D)));  // a surrogate half
     EXPECT_EQ(ToUpper(u'\u00E9'), u'\u00C9');
     EXPECT_EQ(ToUpper(u'\u00DF'), u'\u00DF');  // no one-unit upper case
@@ -100,14 +98,38 @@ TEST(Unicode, OrdinalIgnoreCaseComparison) {
 TEST(EnglishSingularizer, RegularIrregularAndUncountableWordsKeepCase) {
     EnglishSingularizer s;
     const std::pair<const char*, const char*> cases[] = {
-        {"Categories", "Category"}, {"UserAccounts", "UserAccount"}, {"Items", "Item"},   {"items", "item"},
-        {"ITEMS", "ITEM"},          {"Boxes", "Box"},                {"Matches", "Match"}, {"Addresses", "Address"},
-        {"Statuses", "Status"},     {"People", "Person"},            {"Children", "Child"}, {"SalesPeople", "SalesPerson"},
-        {"Data", "Data"},           {"News", "News"},                {"Series", "Series"}, {"Wolves", "Wolf"},
-        {"Drives", "Drive"},        {"Heroes", "Hero"},              {"Analyses", "Analysis"}, {"Address", "Address"},
-        {"Class", "Class"},         {"Responses", "Response"},       {"Houses", "House"},  {"Indices", "Index"},
-        {"Sizes", "Size"},          {"Photos", "Photo"},             {"Areas", "Area"},    {"Ties", "Tie"},
-        {"Item", "Item"},           {"", ""},                        {"Men", "Man"},       {"Geese", "Goose"},
+        {"Categories", "Category"},
+        {"UserAccounts", "UserAccount"},
+        {"Items", "Item"},
+        {"items", "item"},
+        {"ITEMS", "ITEM"},
+        {"Boxes", "Box"},
+        {"Matches", "Match"},
+        {"Addresses", "Address"},
+        {"Statuses", "Status"},
+        {"People", "Person"},
+        {"Children", "Child"},
+        {"SalesPeople", "SalesPerson"},
+        {"Data", "Data"},
+        {"News", "News"},
+        {"Series", "Series"},
+        {"Wolves", "Wolf"},
+        {"Drives", "Drive"},
+        {"Heroes", "Hero"},
+        {"Analyses", "Analysis"},
+        {"Address", "Address"},
+        {"Class", "Class"},
+        {"Responses", "Response"},
+        {"Houses", "House"},
+        {"Indices", "Index"},
+        {"Sizes", "Size"},
+        {"Photos", "Photo"},
+        {"Areas", "Area"},
+        {"Ties", "Tie"},
+        {"Item", "Item"},
+        {"", ""},
+        {"Men", "Man"},
+        {"Geese", "Goose"},
     };
     for (auto [plural, singular] : cases) EXPECT_EQ(s.Singularize(plural), singular) << plural;
 }

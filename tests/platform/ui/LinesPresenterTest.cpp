@@ -59,7 +59,8 @@ TEST_F(LinesPresenterTest, EachShowingOfABoxIsOneLineBottomMostFirst) {
     auto* first = ShowBox(dialog, "first\r\nline");
     ShowBox(dialog, "second");
     RunFrames(1);
-    EXPECT_EQ(out.Drain(), "ui {\"box\":\"first\\r\\nline\",\"button\":\"OK\"}\nui {\"box\":\"second\",\"button\":\"OK\"}\n");
+    EXPECT_EQ(out.Drain(),
+              "ui {\"box\":\"first\\r\\nline\",\"button\":\"OK\"}\nui {\"box\":\"second\",\"button\":\"OK\"}\n");
 
     // Closed and shown again within one frame, with the same text: still a new showing.
     TextAt(first, "body")->SetText("");

@@ -43,7 +43,9 @@ TEST(TerminalRenderTest, DrawsStatusProgressAndBoxesWithTheTopMostMarked) {
 
 TEST(TerminalRenderTest, ControlCharactersNeverReachTheTerminal) {
     Snapshot snapshot;
-    snapshot.status = "a\x1b]0;title\x07z\xc2\x9b" "2J\tend";
+    snapshot.status =
+        "a\x1b]0;title\x07z\xc2\x9b"
+        "2J\tend";
     snapshot.boxes = {Box("\x1b[2J", "\x1b[31mOK")};
     for (auto& line : TerminalPresenter::Render(snapshot, 80))
         for (unsigned char c : line) EXPECT_FALSE(c < 0x20 || c == 0x7f) << line;
@@ -69,23 +71,28 @@ TEST(TerminalRenderTest, WidthsAndDecodingFollowUnicode) {
         int width;
     };
     const Case cases[] = {
-        {"e\xCC\x81", 1},              // a combining accent takes no column
-        {"a\xE2\x80\x8D" "b", 2},       // nor a zero-width joiner
-        {"\xEF\xBC\xA1", 2},            // full-width A
-        {"\xF0\x9F\x9A\x80", 2},        // an emoji of wide presentation
-        {"\xEA\xB0\x80", 2},            // Hangul
-        {"\xC3\xA9\xE2\x82\xAC", 2},    // Latin and the euro sign, one each
-        {"\xF0\xA0\x80\x80", 2},        // CJK extension B
+        {"e\xCC\x81", 1},  // a combining accent takes no column
+        {"a\xE2\x80\x8D"
+         "b",
+         2},                          // nor a zero-width joiner
+        {"\xEF\xBC\xA1", 2},          // full-width A
+        {"\xF0\x9F\x9A\x80", 2},      // an emoji of wide presentation
+        {"\xEA\xB0\x80", 2},          // Hangul
+        {"\xC3\xA9\xE2\x82\xAC", 2},  // Latin and the euro sign, one each
+        {"\xF0\xA0\x80\x80", 2},      // CJK extension B
     };
     for (const auto& c : cases) EXPECT_EQ(TerminalPresenter::DisplayWidth(c.text), c.width) << c.text;
     // What is not well-formed UTF-8 (overlong forms, surrogates, beyond U+10FFFF) never reaches
     // the terminal: each of its bytes shows as U+FFFD.
     const std::string replacement = "\xEF\xBF\xBD";
     Snapshot snapshot;
-    snapshot.status = "a\xC0\xAF" "b\xED\xA0\x80" "c\xF5\x80\x80\x80";
-    EXPECT_EQ(TerminalPresenter::Render(snapshot, 80)[0],
-              "a" + replacement + replacement + "b" + replacement + replacement + replacement + "c" + replacement +
-                  replacement + replacement + replacement);
+    snapshot.status =
+        "a\xC0\xAF"
+        "b\xED\xA0\x80"
+        "c\xF5\x80\x80\x80";
+    EXPECT_EQ(TerminalPresenter::Render(snapshot, 80)[0], "a" + replacement + replacement + "b" + replacement +
+                                                              replacement + replacement + "c" + replacement +
+                                                              replacement + replacement + replacement);
 }
 
 // A pseudo-terminal: the presenter gets the terminal side, the test plays the user.
@@ -114,7 +121,8 @@ public:
     std::string Screen() {
         std::string out;
         char buffer[4096];
-        for (ssize_t n; (n = ::read(_master, buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = ::read(_master, buffer, sizeof buffer)) > 0;)
+            out.append(buffer, static_cast<std::size_t>(n));
         return out;
     }
 

@@ -50,7 +50,9 @@ TEST_F(WidgetTest, TheSliderStaysWithinZeroAndOne) {
     struct Case {
         float in, out;
     };
-    for (auto [in, out] : std::vector<Case>{{0.25f, 0.25f}, {-1.0f, 0.0f}, {7.0f, 1.0f},
+    for (auto [in, out] : std::vector<Case>{{0.25f, 0.25f},
+                                            {-1.0f, 0.0f},
+                                            {7.0f, 1.0f},
                                             {std::numeric_limits<float>::infinity(), 1.0f},
                                             {std::numeric_limits<float>::quiet_NaN(), 0.0f}}) {
         slider->SetValue(0.5f);

@@ -36,7 +36,8 @@ TEST_F(CdnServeTest, ServesFilesBelowTheRootOnly) {
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(res->body, _payload);
     EXPECT_EQ(res->get_header_value("Content-Length"), std::to_string(_payload.size()));
-    for (const char* path : {"/../secret.txt", "/%2e%2e/secret.txt", "/release/../../secret.txt", "/missing", "/", "/release"}) {
+    for (const char* path :
+         {"/../secret.txt", "/%2e%2e/secret.txt", "/release/../../secret.txt", "/missing", "/", "/release"}) {
         auto refused = Get(path);
         ASSERT_TRUE(refused) << path;
         EXPECT_EQ(refused->status, 404) << path;

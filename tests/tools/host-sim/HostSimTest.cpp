@@ -53,10 +53,11 @@ protected:
             std::ofstream out(dir / "sends");
             for (const auto& line : sends) out << line << "\n";
         }
-        const std::string command = "'" AOT_BINARY_DIR "/tools/host-sim' " + options + " -- /bin/sh '" AOT_TEST_FIXTURES
-                                    "/bridge/fake-launcher.sh' " + (dialog ? "dialog" : "batch") + " '" + (dir / "sends").string() + "' '" +
-                                    (dir / "received").string() + "' " + std::to_string(launcherExit) +
-                                    " 2>'" + (dir / "stderr").string() + "'";
+        const std::string command = "'" AOT_BINARY_DIR "/tools/host-sim' " + options +
+                                    " -- /bin/sh '" AOT_TEST_FIXTURES "/bridge/fake-launcher.sh' " +
+                                    (dialog ? "dialog" : "batch") + " '" + (dir / "sends").string() + "' '" +
+                                    (dir / "received").string() + "' " + std::to_string(launcherExit) + " 2>'" +
+                                    (dir / "stderr").string() + "'";
         SimRun run;
         std::FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe) return run;
@@ -86,8 +87,8 @@ protected:
 
 const std::string kRemoteVersion = Envelope("app.api.remote.version", "");
 const std::string kBaseInfo = Envelope("app.api.modBaseInfo", "");
-const std::string kFound = Envelope("app.api.download.status",
-                                    R"({\"step\":3,\"msg\":\"\",\"TotalCount\":12,\"totalSizeMB\":\"35.2\"})");
+const std::string kFound =
+    Envelope("app.api.download.status", R"({\"step\":3,\"msg\":\"\",\"TotalCount\":12,\"totalSizeMB\":\"35.2\"})");
 const std::string kProgress = Envelope("app.api.download.status", R"({\"step\":4,\"msg\":\"\"})");
 const std::string kInitFailed = Envelope("app.api.download.status", R"({\"step\":1,\"msg\":\"x\"})");
 const std::string kManifestFailed = Envelope("app.api.download.status", R"({\"step\":6})");
@@ -111,15 +112,18 @@ TEST_F(HostSimTest, AnswersConfirmsRetriesAndPassesTheExitCodeOn) {
                       Line(kManifestFailed), Line(kDownloadFailed), Line(kVersionFailed), Line(kLog)},
                      7);
     EXPECT_EQ(run.exitCode, 7);
-    EXPECT_EQ(run.received,
-              (std::vector<std::string>{
-                  "Boot NativeMessage " R"({"Index":"-1","API":"app.api.remote.version","Result":"{\"appVersion\":\"2.0.1\",\"isRelease\":true}"})",
-                  "Boot NativeMessage " R"({"Index":"-1","API":"app.api.modBaseInfo","Result":"{\"packageVersion\":\"v7\",\"localBaseResDir\":\"/data/pre\",\"localBundlesDir\":\"\"}"})",
-                  "Boot NativeMessage " + kConfirmReply,
-                  "Boot NativeMessage " + Retry(1),
-                  "Boot NativeMessage " + Retry(6),
-                  "Boot NativeMessage " + Retry(7),
-              }));
+    EXPECT_EQ(
+        run.received,
+        (std::vector<std::string>{
+            "Boot NativeMessage "
+            R"({"Index":"-1","API":"app.api.remote.version","Result":"{\"appVersion\":\"2.0.1\",\"isRelease\":true}"})",
+            "Boot NativeMessage "
+            R"({"Index":"-1","API":"app.api.modBaseInfo","Result":"{\"packageVersion\":\"v7\",\"localBaseResDir\":\"/data/pre\",\"localBundlesDir\":\"\"}"})",
+            "Boot NativeMessage " + kConfirmReply,
+            "Boot NativeMessage " + Retry(1),
+            "Boot NativeMessage " + Retry(6),
+            "Boot NativeMessage " + Retry(7),
+        }));
     // Every message received is reported, each answer after the message it answers.
     std::vector<std::string> received;
     for (const auto& line : run.report)
@@ -144,11 +148,14 @@ TEST_F(HostSimTest, DefaultsAndNeverConfirming) {
     auto run = Start("--confirm never --object Loader",
                      {Line(kRemoteVersion), Line(kFound), Line(kDownloadFailed), Line(kBaseInfo)}, 0);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.received,
-              (std::vector<std::string>{
-                  "Loader NativeMessage " R"({"Index":"-1","API":"app.api.remote.version","Result":"{\"appVersion\":\"1.0.0\",\"isRelease\":false}"})",
-                  "Loader NativeMessage " R"({"Index":"-1","API":"app.api.modBaseInfo","Result":"{\"packageVersion\":\"\",\"localBaseResDir\":\"\",\"localBundlesDir\":\"\"}"})",
-              }));
+    EXPECT_EQ(
+        run.received,
+        (std::vector<std::string>{
+            "Loader NativeMessage "
+            R"({"Index":"-1","API":"app.api.remote.version","Result":"{\"appVersion\":\"1.0.0\",\"isRelease\":false}"})",
+            "Loader NativeMessage "
+            R"({"Index":"-1","API":"app.api.modBaseInfo","Result":"{\"packageVersion\":\"\",\"localBaseResDir\":\"\",\"localBundlesDir\":\"\"}"})",
+        }));
 }
 
 TEST_F(HostSimTest, BadLinesFromTheLauncherAreReportedAndSkipped) {

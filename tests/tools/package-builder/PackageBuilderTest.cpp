@@ -73,7 +73,8 @@ TEST_F(PackageBuilderTest, BuiltinPipelineBundlesEachFileAndScramblesMatches) {
     const auto* plain = manifest.FileOfAsset("Level1");
     ASSERT_NE(plain, nullptr);
     EXPECT_FALSE(plain->Encrypted);
-    auto loaded = platform::bundle::Bundle::LoadFromFile(_dir / "out" / plain->FileName, ParseCrc32Text(plain->ContentCrcText()));
+    auto loaded =
+        platform::bundle::Bundle::LoadFromFile(_dir / "out" / plain->FileName, ParseCrc32Text(plain->ContentCrcText()));
     ASSERT_TRUE(loaded) << loaded.error;
     std::string error;
     EXPECT_EQ(loaded.bundle->LoadAssetText("Level1", error), R"({"name":"Level1"})");
@@ -107,8 +108,8 @@ TEST_F(PackageBuilderTest, BuiltinManifestKeepsOtherPackagesAndReplacesItsOwn) {
     WriteFile(_dir / "a" / "one.dll", "1");
     WriteFile(_dir / "b" / "Prefab.json", "{}");
     auto common = [&](std::string package, std::string pipeline, std::string version, std::string source) {
-        return Run({"--package", package, "--pipeline", pipeline, "--version", version, "--source", (_dir / source).string(),
-                    "--out", (_dir / "out").string(), "--builtin-manifest", builtin});
+        return Run({"--package", package, "--pipeline", pipeline, "--version", version, "--source",
+                    (_dir / source).string(), "--out", (_dir / "out").string(), "--builtin-manifest", builtin});
     };
     ASSERT_EQ(common("DefaultPackage", "RawFileBuildPipeline", "1", "a").exitCode, 0);
     ASSERT_EQ(common("ResourcePackage", "BuiltinBuildPipeline", "1", "b").exitCode, 0);
@@ -141,9 +142,11 @@ TEST_F(PackageBuilderTest, BadRequestsFailWithAMessage) {
          "two source files give the location \"a\""},
         {{"--package", "P", "--pipeline", "RawFileBuildPipeline", "--version", "../1", "--source", src, "--out", out},
          "holds a path separator"},
-        {{"--package", "P", "--pipeline", "RawFileBuildPipeline", "--version", "1", "--source", src + "/none", "--out", out},
+        {{"--package", "P", "--pipeline", "RawFileBuildPipeline", "--version", "1", "--source", src + "/none", "--out",
+          out},
          "no such source folder"},
-        {{"--package", "P", "--pipeline", "OtherPipeline", "--version", "1", "--source", src, "--out", out}, "OtherPipeline"},
+        {{"--package", "P", "--pipeline", "OtherPipeline", "--version", "1", "--source", src, "--out", out},
+         "OtherPipeline"},
     };
     for (const auto& c : cases) {
         auto run = Run(c.args);

@@ -91,8 +91,8 @@ bool CSharpCodeWriter::WrapperInsideNamespace(const IJsonClassGeneratorConfig& c
 void CSharpCodeWriter::WriteSerializable(TextSink& sw) { sw.WriteLine("    [Serializable]"); }
 
 void CSharpCodeWriter::WriteFunc(TextSink& sw, const std::string& className) {
-    sw.WriteLine("        public static " + className + " CreateFromJSON(string jsonString) { return JsonUtility.FromJson<" +
-                 className + ">(jsonString); }");
+    sw.WriteLine("        public static " + className +
+                 " CreateFromJSON(string jsonString) { return JsonUtility.FromJson<" + className + ">(jsonString); }");
     sw.WriteLine("        public string SaveToString() { return JsonUtility.ToJson(this); }");
     sw.WriteLine();
 }

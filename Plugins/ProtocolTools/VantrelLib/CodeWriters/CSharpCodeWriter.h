@@ -43,8 +43,8 @@ private:
     static bool ShouldApplyNoPruneAttribute(const IJsonClassGeneratorConfig& config);
     // The wrapper of nested classes opens inside each namespace block (see above).
     static bool WrapperInsideNamespace(const IJsonClassGeneratorConfig& config);
-    void WriteClassMembers(const IJsonClassGeneratorConfig& config, platform::text::TextSink& sw,
-                           const JsonType& type, const std::string& prefix) const;
+    void WriteClassMembers(const IJsonClassGeneratorConfig& config, platform::text::TextSink& sw, const JsonType& type,
+                           const std::string& prefix) const;
     void WriteStringConstructorExplicitDeserialization(const IJsonClassGeneratorConfig& config,
                                                        platform::text::TextSink& sw, const JsonType& type,
                                                        const std::string& prefix) const;

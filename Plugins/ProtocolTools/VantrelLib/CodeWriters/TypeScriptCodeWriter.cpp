@@ -6,8 +6,8 @@
 #include "Plugins/ProtocolTools/VantrelLib/CodeWriters/SourceText.h"
 #include "Plugins/ProtocolTools/VantrelLib/FieldInfo.h"
 #include "Plugins/ProtocolTools/VantrelLib/JsonType.h"
-#include "Plugins/ProtocolTools/VantrelLib/SourceNames.h"
 #include "Plugins/ProtocolTools/VantrelLib/OutputLayout.h"
+#include "Plugins/ProtocolTools/VantrelLib/SourceNames.h"
 #include "platform/errors/Exceptions.h"
 
 namespace Quorvel::JsonClassGenerator::CodeWriters {
@@ -19,8 +19,7 @@ bool TypeScriptCodeWriter::IsNullable(JsonTypeEnum type) {
            type == K::NullableBoolean || type == K::NullableDate || type == K::NullableSomething;
 }
 
-const std::optional<std::string>& TypeScriptCodeWriter::GetNamespace(const IJsonClassGeneratorConfig& config,
-                                                                      bool root) {
+const std::optional<std::string>& TypeScriptCodeWriter::GetNamespace(const IJsonClassGeneratorConfig& config, bool root) {
     if (root) return config.Namespace();
     return config.SecondaryNamespace() ? config.SecondaryNamespace() : config.Namespace();
 }
@@ -116,16 +115,15 @@ void TypeScriptCodeWriter::WriteClass(const IJsonClassGeneratorConfig& config, p
     if (type.Fields()) {
         for (const FieldInfo& field : *type.Fields()) {
             const JsonType& fieldType = *field.Type();
-            const bool qualified =
-                type.IsRoot() && config.SecondaryNamespace() && config.Namespace() &&
-                (fieldType.Type() == K::Object ||
-                 (fieldType.InternalType() && fieldType.InternalType()->Type() == K::Object));
+            const bool qualified = type.IsRoot() && config.SecondaryNamespace() && config.Namespace() &&
+                                   (fieldType.Type() == K::Object ||
+                                    (fieldType.InternalType() && fieldType.InternalType()->Type() == K::Object));
             if (config.ExamplesInDocumentation()) {
                 sw.WriteLine();
                 sw.WriteLine(std::string_view(indent + "    /**"));
                 // A "*/" in a sample value would end the comment early.
-                sw.WriteLine(std::string_view(indent + "      * Examples: " +
-                                              EscapeBlockCommentText(field.GetExamplesText())));
+                sw.WriteLine(
+                    std::string_view(indent + "      * Examples: " + EscapeBlockCommentText(field.GetExamplesText())));
                 sw.WriteLine(std::string_view(indent + "      */"));
             }
             // The member is named by its key; a key that is no identifier is quoted.

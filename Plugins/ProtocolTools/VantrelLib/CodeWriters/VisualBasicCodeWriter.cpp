@@ -68,8 +68,8 @@ void VisualBasicCodeWriter::WriteNamespaceStart(const IJsonClassGeneratorConfig&
                                                 bool root) const {
     sw.WriteLine();
     const std::optional<std::string>& ns = root && !config.UseNestedClasses() ? config.Namespace()
-                                           : config.SecondaryNamespace()       ? config.SecondaryNamespace()
-                                                                               : config.Namespace();
+                                           : config.SecondaryNamespace()      ? config.SecondaryNamespace()
+                                                                              : config.Namespace();
     sw.WriteLine("Namespace Global.{0}", ns);
     sw.WriteLine();
 }
@@ -108,7 +108,8 @@ void VisualBasicCodeWriter::WriteClass(const IJsonClassGeneratorConfig& config, 
     const std::string name = ClassInSource(TargetLanguage::VisualBasic, type.AssignedName().value_or(std::string()));
     const std::string mainClass = ClassInSource(TargetLanguage::VisualBasic, config.MainClass().value_or(std::string()));
     if (!config.UseNestedClasses()) {
-        if (ShouldApplyNoRenamingAttribute(config)) sw.WriteLine(std::string_view(std::string("    ") + NoRenameAttribute));
+        if (ShouldApplyNoRenamingAttribute(config))
+            sw.WriteLine(std::string_view(std::string("    ") + NoRenameAttribute));
         if (ShouldApplyNoPruneAttribute(config)) sw.WriteLine(std::string_view(std::string("    ") + NoPruneAttribute));
         sw.WriteLine("    {0} Class {1} ", visibility, name);
         WriteClassMembers(config, sw, type, "        ");

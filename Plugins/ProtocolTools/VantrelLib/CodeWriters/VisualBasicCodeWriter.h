@@ -30,8 +30,8 @@ private:
 
     static bool ShouldApplyNoRenamingAttribute(const IJsonClassGeneratorConfig& config);
     static bool ShouldApplyNoPruneAttribute(const IJsonClassGeneratorConfig& config);
-    void WriteClassMembers(const IJsonClassGeneratorConfig& config, platform::text::TextSink& sw,
-                           const JsonType& type, const std::string& prefix) const;
+    void WriteClassMembers(const IJsonClassGeneratorConfig& config, platform::text::TextSink& sw, const JsonType& type,
+                           const std::string& prefix) const;
 };
 
 }  // namespace Quorvel::JsonClassGenerator::CodeWriters

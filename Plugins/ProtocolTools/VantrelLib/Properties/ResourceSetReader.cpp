@@ -44,14 +44,11 @@ ResourceSetReader::ResourceSetReader(std::string baseName) : _baseName(std::move
 ResourceSetReader::ResourceSetReader(std::string baseName, std::vector<ResourceEntry> entries)
     : _baseName(std::move(baseName)), _found(true), _entries(std::move(entries)) {}
 
-const ResourceEntry* ResourceSetReader::GetObject(std::string_view name,
-                                                  const std::optional<std::string>&) const {
+const ResourceEntry* ResourceSetReader::GetObject(std::string_view name, const std::optional<std::string>&) const {
     if (!_found)
-        throw platform::InvalidOperationException("The resource set \"" + _baseName +
-                                                  "\" is not part of this library.");
+        throw platform::InvalidOperationException("The resource set \"" + _baseName + "\" is not part of this library.");
     for (const ResourceEntry& entry : _entries) {
-        if (entry.name == name)
-            return &entry;
+        if (entry.name == name) return &entry;
     }
     return nullptr;
 }
@@ -59,8 +56,7 @@ const ResourceEntry* ResourceSetReader::GetObject(std::string_view name,
 std::optional<std::span<const std::uint8_t>> ResourceSetReader::GetBytes(
     std::string_view name, const std::optional<std::string>& culture) const {
     const ResourceEntry* entry = GetObject(name, culture);
-    if (entry == nullptr)
-        return std::nullopt;
+    if (entry == nullptr) return std::nullopt;
     if (entry->kind != ResourceEntry::Kind::Bytes)
         throw platform::InvalidCastException("The resource \"" + std::string(name) + "\" is not bytes.");
     return entry->data;
@@ -69,8 +65,7 @@ std::optional<std::span<const std::uint8_t>> ResourceSetReader::GetBytes(
 std::optional<std::string> ResourceSetReader::GetString(std::string_view name,
                                                         const std::optional<std::string>& culture) const {
     const ResourceEntry* entry = GetObject(name, culture);
-    if (entry == nullptr)
-        return std::nullopt;
+    if (entry == nullptr) return std::nullopt;
     if (entry->kind != ResourceEntry::Kind::Text)
         throw platform::InvalidCastException("The resource \"" + std::string(name) + "\" is not a text.");
     return std::string(entry->data.begin(), entry->data.end());

@@ -31,12 +31,11 @@ public:
 
     // The resource named `name` (exact name), or nullptr when the set holds none. `culture`
     // (none: the current user-interface culture) does not change what is found.
-    const ResourceEntry* GetObject(std::string_view name,
-                                   const std::optional<std::string>& culture = std::nullopt) const;
+    const ResourceEntry* GetObject(std::string_view name, const std::optional<std::string>& culture = std::nullopt) const;
     // The bytes of the resource, unchanged; none when absent; invalid-cast error when the
     // resource is not bytes.
-    std::optional<std::span<const std::uint8_t>> GetBytes(
-        std::string_view name, const std::optional<std::string>& culture = std::nullopt) const;
+    std::optional<std::span<const std::uint8_t>> GetBytes(std::string_view name,
+                                                          const std::optional<std::string>& culture = std::nullopt) const;
     // The text of the resource; none when absent; invalid-cast error when it is not a text.
     std::optional<std::string> GetString(std::string_view name,
                                          const std::optional<std::string>& culture = std::nullopt) const;

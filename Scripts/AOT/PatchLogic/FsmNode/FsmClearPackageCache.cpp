@@ -9,7 +9,8 @@
 using AOT::bean::patchUnitySnoLogMessage;
 
 void FsmClearPackageCache::OnEnter() {
-    PatchEventDefine::FsmNodeLoadSno::SendEventMessage("清理未使用的缓存文件！", patchUnitySnoLogMessage::Step_FsmClearCache);
+    PatchEventDefine::FsmNodeLoadSno::SendEventMessage("清理未使用的缓存文件！",
+                                                       patchUnitySnoLogMessage::Step_FsmClearCache);
     PatchEventDefine::PatchStatesChange::SendEventMessage("清理未使用的缓存文件！", false);
     const auto packageName = PatchBlackboard::Text(*_machine, PatchBlackboard::PackageName).value_or("");
     auto package = platform::assets::AssetManager::GetPackage(packageName);

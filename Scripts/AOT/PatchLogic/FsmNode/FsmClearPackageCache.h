@@ -1,10 +1,10 @@
 #pragma once
 // Deletes the cache files the package's current manifest no longer lists, then on to
 // FsmPatchDone whatever the outcome.
+#include "platform/assets/Operation.h"
 #include "platform/engine/Routine.h"
 #include "platform/fsm/Machine.h"
 #include "platform/fsm/Node.h"
-#include "platform/assets/Operation.h"
 
 class FsmClearPackageCache final : public platform::fsm::Node {
 public:

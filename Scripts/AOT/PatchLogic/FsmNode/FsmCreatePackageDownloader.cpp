@@ -22,7 +22,8 @@ constexpr int kTimeoutSeconds = 10;
 }  // namespace
 
 void FsmCreatePackageDownloader::OnEnter() {
-    PatchEventDefine::FsmNodeLoadSno::SendEventMessage("创建补丁下载器", patchUnitySnoLogMessage::Step_FsmCreateDownloader);
+    PatchEventDefine::FsmNodeLoadSno::SendEventMessage("创建补丁下载器",
+                                                       patchUnitySnoLogMessage::Step_FsmCreateDownloader);
     PatchEventDefine::PatchStatesChange::SendEventMessage("创建补丁下载器!", false);
     StartRoutine(CreateDownloader());
 }

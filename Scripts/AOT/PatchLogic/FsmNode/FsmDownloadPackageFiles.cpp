@@ -16,14 +16,15 @@ using platform::assets::DownloaderOperation;
 using platform::assets::EOperationStatus;
 
 void FsmDownloadPackageFiles::OnEnter() {
-    PatchEventDefine::FsmNodeLoadSno::SendEventMessage("开始下载补丁文件！", patchUnitySnoLogMessage::Step_FsmDownloadFiles);
+    PatchEventDefine::FsmNodeLoadSno::SendEventMessage("开始下载补丁文件！",
+                                                       patchUnitySnoLogMessage::Step_FsmDownloadFiles);
     PatchEventDefine::PatchStatesChange::SendEventMessage("开始下载补丁文件！", false);
     StartRoutine(BeginDownload());
 }
 
 platform::engine::Routine FsmDownloadPackageFiles::BeginDownload() {
-    auto downloader =
-        _machine->GetBlackboardValueAs<std::shared_ptr<DownloaderOperation>>(PatchBlackboard::Downloader).value_or(nullptr);
+    auto downloader = _machine->GetBlackboardValueAs<std::shared_ptr<DownloaderOperation>>(PatchBlackboard::Downloader)
+                          .value_or(nullptr);
     if (!downloader) {
         // A confirmation out of turn, before any downloader was created in this run.
         platform::console::Console::LogWarning("No downloader has been created yet: nothing to download");

@@ -19,8 +19,8 @@
 #include "platform/assets/Services.h"
 #include "platform/bundle/Bundle.h"
 #include "platform/bundle/BundleLoadRequest.h"
-#include "platform/engine/Application.h"
 #include "platform/console/Console.h"
+#include "platform/engine/Application.h"
 #include "platform/errors/Exceptions.h"
 
 using platform::console::Console;
@@ -190,8 +190,7 @@ platform::engine::Routine FsmInitializePackage::InitPackage() {
             break;
         }
         default:
-            throw platform::ArgumentOutOfRangeException("Unknown play mode " +
-                                                        platform::assets::PlayModeName(*playMode));
+            throw platform::ArgumentOutOfRangeException("Unknown play mode " + platform::assets::PlayModeName(*playMode));
     }
 
     co_await initializationOperation;

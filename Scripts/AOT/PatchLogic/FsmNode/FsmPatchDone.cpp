@@ -39,13 +39,12 @@ constexpr const char* kResourcePackage = "ResourcePackage";
 std::optional<std::vector<std::uint8_t>> RawFileBytes(const platform::assets::RawFileHandle& handle,
                                                       const std::string& location) {
     if (!handle.IsValid()) {
-        Console::LogError(fmt::format("Raw file {0} of {1} could not be loaded: {2}", location, kCodePackage,
-                                      handle.LastError()));
+        Console::LogError(
+            fmt::format("Raw file {0} of {1} could not be loaded: {2}", location, kCodePackage, handle.LastError()));
         return std::nullopt;
     }
     auto bytes = handle.GetRawFileData();
-    if (!bytes)
-        Console::LogError(fmt::format("Raw file {0} of {1} could not be read", location, kCodePackage));
+    if (!bytes) Console::LogError(fmt::format("Raw file {0} of {1} could not be read", location, kCodePackage));
     return bytes;
 }
 
@@ -111,8 +110,7 @@ void FsmPatchDone::LoadResouceBundle(const std::optional<std::string>&) {
     auto package = AssetManager::TryGetPackage(kResourcePackage);
     std::shared_ptr<platform::assets::AssetHandle> handle;
     if (package) handle = package->LoadAssetAsync(Boot::startPrefab, 0);
-    Console::Log(std::string("assetHandle packageName Done：") +
-                 (handle ? DynamicTypeName(*handle) : std::string()));
+    Console::Log(std::string("assetHandle packageName Done：") + (handle ? DynamicTypeName(*handle) : std::string()));
     if (!handle) {
         Console::LogError(fmt::format("There is no package {0}: no hand-over", kResourcePackage));
         return;
@@ -123,8 +121,8 @@ void FsmPatchDone::LoadResouceBundle(const std::optional<std::string>&) {
 void FsmPatchDone::OnHandOverLoaded(platform::assets::AssetHandle& handle) {
     auto prefab = handle.AssetObject();
     if (!handle.IsValid() || !prefab) {
-        Console::LogError(fmt::format("Template {0} of {1} could not be loaded: {2}", Boot::startPrefab,
-                                      kResourcePackage, handle.LastError()));
+        Console::LogError(fmt::format("Template {0} of {1} could not be loaded: {2}", Boot::startPrefab, kResourcePackage,
+                                      handle.LastError()));
         return;
     }
     if (_codeLoading.IsRunning()) {
@@ -134,7 +132,8 @@ void FsmPatchDone::OnHandOverLoaded(platform::assets::AssetHandle& handle) {
     HandOver(prefab);
 }
 
-platform::engine::Routine FsmPatchDone::HandOverAfterCodeLoading(std::shared_ptr<const platform::engine::Template> prefab) {
+platform::engine::Routine FsmPatchDone::HandOverAfterCodeLoading(
+    std::shared_ptr<const platform::engine::Template> prefab) {
     co_await platform::engine::WaitUntil{[] { return !_codeLoading.IsRunning(); }};
     HandOver(prefab);
 }

@@ -6,8 +6,8 @@
 //
 // The node's work outlives its operation (the operation reports done at once), so none of it
 // touches the node, and it runs on the routine host itself rather than for the node's visit:
-// it belongs to the load sequence and ends with the host's reset. The work runs once per run; the hand-over waits until the code loading
-// of the same load sequence has ended, since the template's components come from that code.
+// it belongs to the load sequence and ends with the host's reset. The work runs once per run; the hand-over waits until
+// the code loading of the same load sequence has ended, since the template's components come from that code.
 #include <optional>
 #include <string>
 

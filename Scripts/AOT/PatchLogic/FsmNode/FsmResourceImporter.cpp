@@ -64,8 +64,8 @@ platform::engine::Routine FsmResourceImporter::ResourceImporter() {
     urls.reserve(files.size());
     for (const auto& path : files) urls.push_back("file:///" + path);
 
-    auto importer = platform::assets::AssetManager::GetDefaultPackage()->CreateResourceImporter(
-        urls, kImporterMaxNumber, kImporterFailedTryAgain);
+    auto importer = platform::assets::AssetManager::GetDefaultPackage()->CreateResourceImporter(urls, kImporterMaxNumber,
+                                                                                                kImporterFailedTryAgain);
     DebugLogUtils::Log("资源" + importer->PackageName() + "资源数量:" + std::to_string(importer->TotalDownloadCount()));
     importer->BeginDownload();
 
@@ -80,15 +80,15 @@ platform::engine::Routine FsmResourceImporter::ResourceImporter() {
     };
     auto previousProgress = importer->OnDownloadProgressCallback;
     // An import left behind by a retry goes on in the manager; its progress is no longer this run's.
-    importer->OnDownloadProgressCallback = WhileCurrent([previousProgress, resouceNum](
-                                                            std::int32_t totalCount, std::int32_t currentCount,
-                                                            std::int64_t totalBytes, std::int64_t currentBytes) {
-        if (previousProgress) previousProgress(totalCount, currentCount, totalBytes, currentBytes);
-        PatchEventDefine::PatchResourceImporter::SendEventMessage(
-            ResourceImporterBean::STEP_PATCH_IMPORTER_START_UPDATE, "正在移动资源", totalCount, currentCount,
-            totalBytes, currentBytes, resouceNum);
-        DebugLogUtils::Log(fmt::format("导入进度:{0}", totalCount));
-    });
+    importer->OnDownloadProgressCallback =
+        WhileCurrent([previousProgress, resouceNum](std::int32_t totalCount, std::int32_t currentCount,
+                                                    std::int64_t totalBytes, std::int64_t currentBytes) {
+            if (previousProgress) previousProgress(totalCount, currentCount, totalBytes, currentBytes);
+            PatchEventDefine::PatchResourceImporter::SendEventMessage(
+                ResourceImporterBean::STEP_PATCH_IMPORTER_START_UPDATE, "正在移动资源", totalCount, currentCount,
+                totalBytes, currentBytes, resouceNum);
+            DebugLogUtils::Log(fmt::format("导入进度:{0}", totalCount));
+        });
     auto previousError = importer->OnDownloadErrorCallback;
     importer->OnDownloadErrorCallback = [previousError](const std::string& fileName, const std::string& error) {
         if (previousError) previousError(fileName, error);

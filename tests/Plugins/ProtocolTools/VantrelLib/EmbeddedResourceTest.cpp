@@ -51,7 +51,8 @@ TEST_F(ResourcesTest, ReaderIsMadeOnceAndCultureDoesNotChangeTheLookup) {
 TEST(ResourceSetReaderTest, LooksUpByExactNameAndChecksTheKind) {
     static const std::uint8_t bytes[] = {0x00, 0xFF, 0x41};
     static const std::uint8_t text[] = {'h', 'i'};
-    ResourceSetReader set("Test.Set", {{"Blob", ResourceEntry::Kind::Bytes, bytes}, {"Note", ResourceEntry::Kind::Text, text}});
+    ResourceSetReader set("Test.Set",
+                          {{"Blob", ResourceEntry::Kind::Bytes, bytes}, {"Note", ResourceEntry::Kind::Text, text}});
 
     auto blob = set.GetBytes("Blob");
     ASSERT_TRUE(blob.has_value());

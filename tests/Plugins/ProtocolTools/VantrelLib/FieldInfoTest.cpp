@@ -88,7 +88,8 @@ TEST_F(FieldInfoTest, MemberNames) {
 }
 
 TEST_F(FieldInfoTest, ExamplesText) {
-    auto doc = JsonDocument::Parse(R"(["abc", 42, 1, 2, 3, 4, 5, {"k": [1, "x\"y"]}, "2020-01-01T00:00:00Z", true, 2.50, "/Date(1335205543511)/", ["/Date(0)/"]])");
+    auto doc = JsonDocument::Parse(
+        R"(["abc", 42, 1, 2, 3, 4, 5, {"k": [1, "x\"y"]}, "2020-01-01T00:00:00Z", true, 2.50, "/Date(1335205543511)/", ["/Date(0)/"]])");
     auto v = doc->Root().Items();
     auto make = [&](std::vector<const platform::json::JsonValue*> list) {
         return FieldInfo(*g, "k", JsonType::Create(*g, JsonTypeEnum::Anything), false,

@@ -203,14 +203,16 @@ TEST(GenerateClasses, NestedClassesNeverTakeTheNameOfAMemberOfTheWrapper) {
     auto plain = NewGenerator(sample);
     plain->UseNestedClasses(true);
     plain->GenerateClasses();
-    EXPECT_EQ(Shape(*plain), "OutcomeStatus(a:int ) Root_Address(b:int ) Root*(outcome_status:OutcomeStatus address:Root_Address ) ");
+    EXPECT_EQ(Shape(*plain),
+              "OutcomeStatus(a:int ) Root_Address(b:int ) Root*(outcome_status:OutcomeStatus address:Root_Address ) ");
     // Pascal casing names the member OutcomeStatus: the class takes the fallback.
     auto pascal = NewGenerator(sample);
     pascal->UseNestedClasses(true);
     pascal->UsePascalCase(true);
     pascal->GenerateClasses();
-    EXPECT_EQ(Shape(*pascal),
-              "Root_OutcomeStatus(A:int ) Root_Address(B:int ) Root*(OutcomeStatus:Root_OutcomeStatus Address:Root_Address ) ");
+    EXPECT_EQ(
+        Shape(*pascal),
+        "Root_OutcomeStatus(A:int ) Root_Address(B:int ) Root*(OutcomeStatus:Root_OutcomeStatus Address:Root_Address ) ");
 }
 
 TEST(GenerateClasses, ReadOnlyOptions) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/GeneratorFixture.h"
 #include "Plugins/ProtocolTools/VantrelLib/FieldInfo.h"
+#include "tests/support/GeneratorFixture.h"
 
 namespace Quorvel::JsonClassGenerator {
 namespace {
@@ -35,10 +35,19 @@ protected:
 
 TEST(ClassNames, TitleCase) {
     const std::pair<const char*, const char*> cases[] = {
-        {"first_name", "FirstName"}, {"user-id", "UserId"},     {"XMLReader", "XMLReader"}, {"aBC", "ABC"},
-        {"__proto__", "Proto"},      {"3d model", "3dModel"},   {"data.items[0]", "DataItems0"},
-        {"élan", "Élan"},            {"", ""},                  {"--", ""},
-        {"a\xF0\x9F\x98\x80" "b", "AB"},  // outside the Basic Multilingual Plane: dropped, next raised
+        {"first_name", "FirstName"},
+        {"user-id", "UserId"},
+        {"XMLReader", "XMLReader"},
+        {"aBC", "ABC"},
+        {"__proto__", "Proto"},
+        {"3d model", "3dModel"},
+        {"data.items[0]", "DataItems0"},
+        {"élan", "Élan"},
+        {"", ""},
+        {"--", ""},
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         "AB"},  // outside the Basic Multilingual Plane: dropped, next raised
         {"2nd-place", "2ndPlace"},
     };
     for (auto [in, out] : cases) EXPECT_EQ(JsonClassGenerator::ToTitleCase(in), out) << in;

@@ -1,9 +1,9 @@
 // JsonClassHelper.cs compiled with mcs against Newtonsoft.Json and run under mono: one C#
 // program runs every case of the table below and prints one line per case, which the test
 // compares with the expected result under the culture it ran in.
-#include "tests/support/Toolchain.h"
 #include "tests/support/Mono.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Toolchain.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ const std::string kHelperSource = AOT_SOURCE_DIR "/Plugins/ProtocolTools/Vantrel
 struct ReaderCase {
     const char* name;
     const char* expression;
-    const char* expected;            // under en-US
+    const char* expected;                  // under en-US
     const char* expectedGerman = nullptr;  // under de-DE, when it differs
 };
 
@@ -166,8 +166,8 @@ const std::vector<ReaderCase> kCases = {
     {"ReadObject nested array", R"(H.ReadObject(V("[1, \"a\", null, {\"k\":true}, [2]]")))",
      R"(object = object[] [long 1, string "a", none, JObject {"k":true}, object[] [long 2]])"},
     {"ReadObject object is the token itself", R"(Same(V("{\"a\":1}"), H.ReadObject))", "bool = bool true"},
-    {"ReadObject object in array is the token itself",
-     R"(SameElement(V("[{\"a\":1}]"), H.ReadObject))", "bool = bool true"},
+    {"ReadObject object in array is the token itself", R"(SameElement(V("[{\"a\":1}]"), H.ReadObject))",
+     "bool = bool true"},
     {"ReadObject integer", R"(H.ReadObject(V("12")))", "object = long 12"},
     {"ReadObject double", R"(H.ReadObject(V("1.5")))", "object = double 1.5"},
     {"ReadObject text", R"(H.ReadObject(V("\"x\"")))", R"(object = string "x")"},
@@ -180,12 +180,12 @@ const std::vector<ReaderCase> kCases = {
     {"ReadStronglyTypedObject object", R"(H.ReadStronglyTypedObject<Address>(V("{\"city\":\"Oslo\"}")))",
      "Address = Address(Oslo)"},
     {"ReadStronglyTypedObject null", R"(H.ReadStronglyTypedObject<Address>(V("null")))", "Address = none"},
-    {"ReadStronglyTypedObject absent",
-     R"(H.ReadStronglyTypedObject<Address>(H.GetJToken<JObject>(O("{}"), "a")))", "Address = none"},
+    {"ReadStronglyTypedObject absent", R"(H.ReadStronglyTypedObject<Address>(H.GetJToken<JObject>(O("{}"), "a")))",
+     "Address = none"},
     {"ReadStronglyTypedObject array", R"(H.ReadStronglyTypedObject<Address>(V("[]")))", "error InvalidCastException"},
     {"ReadStronglyTypedObject value", R"(H.ReadStronglyTypedObject<Address>(V("1")))", "error InvalidCastException"},
-    {"ReadStronglyTypedObject constructor error is not wrapped",
-     R"(H.ReadStronglyTypedObject<Strict>(V("{}")))", "error JsonSerializationException"},
+    {"ReadStronglyTypedObject constructor error is not wrapped", R"(H.ReadStronglyTypedObject<Strict>(V("{}")))",
+     "error JsonSerializationException"},
     {"ReadStronglyTypedObject internal class", R"(H.ReadStronglyTypedObject<Strict>(V("{\"count\":3}")))",
      "Strict = Strict(3)"},
 
@@ -207,8 +207,8 @@ const std::vector<ReaderCase> kCases = {
     {"ReadArray typed arrays of arrays",
      R"((int[][])H.ReadArray<int>(H.GetJToken<JArray>(O("{\"g\":[[1,2],null,[]]}"), "g"), H.ReadInteger, typeof(int[][])))",
      "int[][] = int[][] [int[] [int 1, int 2], none, int[] []]"},
-    {"ReadArray typed absent",
-     R"(H.ReadArray<int>(H.GetJToken<JArray>(O("{}"), "g"), H.ReadInteger, typeof(int[])))", "Array = none"},
+    {"ReadArray typed absent", R"(H.ReadArray<int>(H.GetJToken<JArray>(O("{}"), "g"), H.ReadInteger, typeof(int[])))",
+     "Array = none"},
     {"ReadArray typed texts", R"((string[])H.ReadArray<string>(A("[\"a\",\"b\"]"), H.ReadString, typeof(string[])))",
      R"(string[] = string[] [string "a", string "b"])"},
     {"ReadArray typed three levels",
@@ -220,14 +220,13 @@ const std::vector<ReaderCase> kCases = {
     {"ReadArray typed untyped elements",
      R"((object[])H.ReadArray<object>(A("[1, [2]]"), H.ReadObject, typeof(object[])))",
      "object[] = object[] [long 1, object[] [long 2]]"},
-    {"ReadArray typed value where an array is expected",
-     R"(H.ReadArray<int>(A("[1]"), H.ReadInteger, typeof(int[][])))", "error InvalidCastException"},
+    {"ReadArray typed value where an array is expected", R"(H.ReadArray<int>(A("[1]"), H.ReadInteger, typeof(int[][])))",
+     "error InvalidCastException"},
     {"ReadArray typed element error", R"(H.ReadArray<int>(A("[\"x\"]"), H.ReadInteger, typeof(int[])))",
      "error InvalidCastException"},
     {"ReadArray typed not an array type", R"(H.ReadArray<int>(A("[1]"), H.ReadInteger, typeof(int)))",
      "error ArgumentException"},
-    {"ReadArray typed no reader", R"(H.ReadArray<int>(A("[1]"), null, typeof(int[])))",
-     "error NullReferenceException"},
+    {"ReadArray typed no reader", R"(H.ReadArray<int>(A("[1]"), null, typeof(int[])))", "error NullReferenceException"},
 
     // ReadDictionary: never reads the members.
     {"ReadDictionary object with members", R"(H.ReadDictionary<int>(V("{\"a\":1,\"b\":2}")))",
@@ -393,8 +392,7 @@ constexpr const char* kProgramTail = R"cs(            return 0;
 std::string CSharpString(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
+        if (c == '"' || c == '\\') out += '\\';
         out += c;
     }
     return out + "\"";
@@ -413,8 +411,7 @@ std::map<std::string, std::string> ParseResults(const std::string& out) {
     std::string line;
     while (std::getline(lines, line)) {
         size_t tab = line.find('\t');
-        if (tab != std::string::npos)
-            results[line.substr(0, tab)] = line.substr(tab + 1);
+        if (tab != std::string::npos) results[line.substr(0, tab)] = line.substr(tab + 1);
     }
     return results;
 }
@@ -424,8 +421,7 @@ class JsonClassHelperTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         auto mono = MonoToolchain::Find();
-        if (!mono)
-            return;
+        if (!mono) return;
         _mono = std::make_unique<MonoToolchain>(*mono);
         _folder = std::make_unique<TempDir>("jsonclasshelper");
         CSharpBuild build;
@@ -440,8 +436,7 @@ protected:
         _mono.reset();
     }
     void SetUp() override {
-        if (!_mono)
-            AOT_TOOLCHAIN_MISSING(MonoToolchain::MissingReason());
+        if (!_mono) AOT_TOOLCHAIN_MISSING(MonoToolchain::MissingReason());
         ASSERT_TRUE(_compiled->ok) << _compiled->Messages();
     }
 
@@ -462,20 +457,15 @@ protected:
     static inline std::unique_ptr<testsupport::CSharpCompileResult> _compiled;
 };
 
-TEST_F(JsonClassHelperTest, ReadersUnderEnglishCulture) {
-    RunUnder("en-US", false);
-}
+TEST_F(JsonClassHelperTest, ReadersUnderEnglishCulture) { RunUnder("en-US", false); }
 
 // A comma decimal separator: text numbers and dates read differently, everything else alike.
-TEST_F(JsonClassHelperTest, ReadersUnderGermanCulture) {
-    RunUnder("de-DE", true);
-}
+TEST_F(JsonClassHelperTest, ReadersUnderGermanCulture) { RunUnder("de-DE", true); }
 
 // The helper stays within what mcs compiles as C# 6, so projects on older compilers can use it.
 TEST(JsonClassHelperSource, CompilesAloneAsLibraryWithoutWarnings) {
     auto mono = MonoToolchain::Find();
-    if (!mono)
-        AOT_TOOLCHAIN_MISSING(MonoToolchain::MissingReason());
+    if (!mono) AOT_TOOLCHAIN_MISSING(MonoToolchain::MissingReason());
     TempDir folder("jsonclasshelper-lib");
     CSharpBuild build;
     build.kind = CSharpBuild::Kind::Library;

@@ -51,7 +51,9 @@ TEST_F(JsonTypeTest, KindTableOverAllCellsForKindsAndTypeObjects) {
             const auto a = static_cast<JsonTypeEnum>(row), b = static_cast<JsonTypeEnum>(column);
             const int expected = kKindTable[row][column];
             // Arrays need an element type to merge as type objects.
-            auto make = [&](JsonTypeEnum k) { return k == JsonTypeEnum::Array ? TypeOf("[1]") : JsonType::Create(*g, k); };
+            auto make = [&](JsonTypeEnum k) {
+                return k == JsonTypeEnum::Array ? TypeOf("[1]") : JsonType::Create(*g, k);
+            };
             if (expected == err) {
                 EXPECT_THROW(JsonType::GetCommonTypeEnum(a, b), platform::ArgumentException) << row << "," << column;
                 EXPECT_THROW(make(a)->GetCommonType(make(b)), platform::ArgumentException) << row << "," << column;
@@ -65,13 +67,20 @@ TEST_F(JsonTypeTest, KindTableOverAllCellsForKindsAndTypeObjects) {
 
 TEST_F(JsonTypeTest, KindOfOneValue) {
     const std::pair<const char*, JsonTypeEnum> cases[] = {
-        {"2147483646", JsonTypeEnum::Integer}, {"-5", JsonTypeEnum::Integer},
-        {"2147483647", JsonTypeEnum::Long},    {"2147483648", JsonTypeEnum::Long},
-        {"-2147483648", JsonTypeEnum::Integer}, {"-2147483649", JsonTypeEnum::Long},
-        {"-9223372036854775808", JsonTypeEnum::Long}, {"1.5", JsonTypeEnum::Float},
-        {"\"x\"", JsonTypeEnum::String},       {"\"2020-01-01T00:00:00\"", JsonTypeEnum::Date},
-        {"false", JsonTypeEnum::Boolean},      {"null", JsonTypeEnum::NullableSomething},
-        {"{}", JsonTypeEnum::Object},          {"[]", JsonTypeEnum::Array},
+        {"2147483646", JsonTypeEnum::Integer},
+        {"-5", JsonTypeEnum::Integer},
+        {"2147483647", JsonTypeEnum::Long},
+        {"2147483648", JsonTypeEnum::Long},
+        {"-2147483648", JsonTypeEnum::Integer},
+        {"-2147483649", JsonTypeEnum::Long},
+        {"-9223372036854775808", JsonTypeEnum::Long},
+        {"1.5", JsonTypeEnum::Float},
+        {"\"x\"", JsonTypeEnum::String},
+        {"\"2020-01-01T00:00:00\"", JsonTypeEnum::Date},
+        {"false", JsonTypeEnum::Boolean},
+        {"null", JsonTypeEnum::NullableSomething},
+        {"{}", JsonTypeEnum::Object},
+        {"[]", JsonTypeEnum::Array},
     };
     for (auto [json, kind] : cases) EXPECT_EQ(TypeOf(json)->Type(), kind) << json;
     EXPECT_THROW(TypeOf("9223372036854775808"), platform::InvalidCastException);
@@ -80,13 +89,20 @@ TEST_F(JsonTypeTest, KindOfOneValue) {
 
 TEST_F(JsonTypeTest, ElementTypesOfArrays) {
     const std::pair<const char*, JsonTypeEnum> cases[] = {
-        {"[]", JsonTypeEnum::NonConstrained},         {"[1, 2.5]", JsonTypeEnum::Float},
-        {"[2.5, 1]", JsonTypeEnum::Float},            {"[1, 2147483648]", JsonTypeEnum::Long},
-        {"[2147483648, 1]", JsonTypeEnum::Long},      {"[2147483647, 2147483648]", JsonTypeEnum::Long},
-        {"[1, \"a\"]", JsonTypeEnum::Anything},       {"[\"a\", null]", JsonTypeEnum::String},
-        {"[null, 1]", JsonTypeEnum::NullableInteger}, {"[1, null]", JsonTypeEnum::NullableInteger},
-        {"[true, null]", JsonTypeEnum::NullableBoolean}, {"[null]", JsonTypeEnum::NullableSomething},
-        {"[{}, 1]", JsonTypeEnum::Anything},          {"[{}, null]", JsonTypeEnum::Object},
+        {"[]", JsonTypeEnum::NonConstrained},
+        {"[1, 2.5]", JsonTypeEnum::Float},
+        {"[2.5, 1]", JsonTypeEnum::Float},
+        {"[1, 2147483648]", JsonTypeEnum::Long},
+        {"[2147483648, 1]", JsonTypeEnum::Long},
+        {"[2147483647, 2147483648]", JsonTypeEnum::Long},
+        {"[1, \"a\"]", JsonTypeEnum::Anything},
+        {"[\"a\", null]", JsonTypeEnum::String},
+        {"[null, 1]", JsonTypeEnum::NullableInteger},
+        {"[1, null]", JsonTypeEnum::NullableInteger},
+        {"[true, null]", JsonTypeEnum::NullableBoolean},
+        {"[null]", JsonTypeEnum::NullableSomething},
+        {"[{}, 1]", JsonTypeEnum::Anything},
+        {"[{}, null]", JsonTypeEnum::Object},
         {"[null, []]", JsonTypeEnum::Array},
     };
     for (auto [json, kind] : cases) EXPECT_EQ(ElementKind(json), kind) << json;
@@ -101,9 +117,12 @@ TEST_F(JsonTypeTest, AlwaysNullableValues) {
     EXPECT_EQ(object->MaybeMakeNullable(*g), object);
     // Nullable forms: a new type for the five value kinds, the same object otherwise.
     const std::pair<JsonTypeEnum, JsonTypeEnum> forms[] = {
-        {JsonTypeEnum::Boolean, JsonTypeEnum::NullableBoolean}, {JsonTypeEnum::Integer, JsonTypeEnum::NullableInteger},
-        {JsonTypeEnum::Long, JsonTypeEnum::NullableLong},       {JsonTypeEnum::Float, JsonTypeEnum::NullableFloat},
-        {JsonTypeEnum::Date, JsonTypeEnum::NullableDate},       {JsonTypeEnum::NonConstrained, JsonTypeEnum::NullableSomething},
+        {JsonTypeEnum::Boolean, JsonTypeEnum::NullableBoolean},
+        {JsonTypeEnum::Integer, JsonTypeEnum::NullableInteger},
+        {JsonTypeEnum::Long, JsonTypeEnum::NullableLong},
+        {JsonTypeEnum::Float, JsonTypeEnum::NullableFloat},
+        {JsonTypeEnum::Date, JsonTypeEnum::NullableDate},
+        {JsonTypeEnum::NonConstrained, JsonTypeEnum::NullableSomething},
     };
     for (auto [kind, nullable] : forms) {
         auto t = JsonType::Create(*g, kind);

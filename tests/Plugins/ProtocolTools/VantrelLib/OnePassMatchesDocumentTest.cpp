@@ -42,8 +42,11 @@ struct Options {
     std::string Name() const {
         static const char* names[] = {"cs", "ts", "vb", "java"};
         std::string n = names[language];
-        for (auto [on, flag] : {std::pair{nullable, " nullable"}, {nested, " nested"}, {pascal, " pascal"},
-                                {examples, " examples"}, {rest, " rest"}})
+        for (auto [on, flag] : {std::pair{nullable, " nullable"},
+                                {nested, " nested"},
+                                {pascal, " pascal"},
+                                {examples, " examples"},
+                                {rest, " rest"}})
             if (on) n += flag;
         return n;
     }
@@ -116,7 +119,8 @@ Counts ExpectSameBothWays(const std::string& name, const std::string& sample, co
         const Outcome pass = Run(sample, o, false);
         EXPECT_FALSE(tree.onePass);
         if (pass.output != tree.output) {
-            ADD_FAILURE() << name << " [" << o.Name() << "]\n--- tree\n" << tree.output << "\n--- one pass\n"
+            ADD_FAILURE() << name << " [" << o.Name() << "]\n--- tree\n"
+                          << tree.output << "\n--- one pass\n"
                           << pass.output;
             return counts;  // one report per sample
         }
@@ -168,13 +172,13 @@ TEST(OnePassMatchesTree, HardSamplesInEveryOptionSet) {
         {"\xEF\xBB\xBF{\"a\":1}", true},
         {"HTTP/1.1 200 OK\r\nX: y\r\n\r\n[{\"a\":1},{\"b\":[{\"c\":null}]}]", true},
         {"HTTP/1.1 200 OK\n\n{\"a\":1}", false},
-        {"{\"a\":1,\"b\":2,\"a\":\"x\"}", false},             // a repeated name keeps its first place
+        {"{\"a\":1,\"b\":2,\"a\":\"x\"}", false},  // a repeated name keeps its first place
         {"[{\"o\":{\"k\":1,\"k\":{}}}]", false},
-        {"{\"a\":92233720368547758080}", false},            // past 64 bits
+        {"{\"a\":92233720368547758080}", false},             // past 64 bits
         {"{\"a\":[[{\"b\":92233720368547758080}]]}", true},  // never typed: no class inside arrays of arrays
-        {"{\"a\":\"\\udc00\"}", false},                     // a lone surrogate
+        {"{\"a\":\"\\udc00\"}", false},                      // a lone surrogate
         {"{\"a\":\"\xC3\x28\"}", false},                     // no UTF-8
-        {"{\"a\":1} \xFF", false},                          // after the value: the tree reads it
+        {"{\"a\":1} \xFF", false},                           // after the value: the tree reads it
         {std::string("{\"a\":1}\0{\"b\":2}", 15), true},
         {std::string("{\"a\":\0}", 7), false},
         {"{\"q\":[{\"y\":1},null]}", true},  // arrays of non-objects
@@ -209,7 +213,10 @@ public:
         switch (Pick(20)) {
             case 0: Scalar(out); return out;
             case 1: return "[]";
-            case 2: out = "[{\"a\":1},"; Scalar(out); return out + "]";
+            case 2:
+                out = "[{\"a\":1},";
+                Scalar(out);
+                return out + "]";
             case 3: out = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n"; break;
             case 4: Object(out, 0); return out;
             default: break;
@@ -228,32 +235,61 @@ private:
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(_random); }
 
     void Key(std::string& out) {
-        static const char* keys[] = {"id",     "name",  "Name",      "value", "items",  "children", "tags",
-                                     "",       "a b",   "\\\"q\\\"", "caf\\u00e9", "\\u2028x", "class", "1abc",
-                                     "first_name", "firstName", "data", "ITEMS", "address", "categories", "x"};
+        static const char* keys[] = {"id",      "name",       "Name",       "value",     "items",      "children",
+                                     "tags",    "",           "a b",        "\\\"q\\\"", "caf\\u00e9", "\\u2028x",
+                                     "class",   "1abc",       "first_name", "firstName", "data",       "ITEMS",
+                                     "address", "categories", "x"};
         out += '"';
         out += keys[Pick(sizeof keys / sizeof *keys)];
         out += "\":";
     }
 
     void Scalar(std::string& out) {
-        static const char* scalars[] = {
-            "0", "1", "-5", "2147483646", "2147483647", "2147483648", "-2147483648", "-2147483649",
-            "9223372036854775807", "-9223372036854775808", "1.0", "2.5", "-0.0", "1e5", "3E-2", "true",
-            "false", "null", "\"\"", "\"text\"", "\"a\\nb\\u0001\"", "\"caf\\u00e9 \\ud83d\\ude00\"",
-            "\"2023-01-02T03:04:05Z\"", "\"2023-01-02T03:04:05.1234567+02:00\"", "\"2023-13-02T03:04:05\"",
-            "\"2023-01-02\"", "\"\\/Date(1234567890)\\/\"", "\"/Date()/\"", "\"*/ end\""};
+        static const char* scalars[] = {"0",
+                                        "1",
+                                        "-5",
+                                        "2147483646",
+                                        "2147483647",
+                                        "2147483648",
+                                        "-2147483648",
+                                        "-2147483649",
+                                        "9223372036854775807",
+                                        "-9223372036854775808",
+                                        "1.0",
+                                        "2.5",
+                                        "-0.0",
+                                        "1e5",
+                                        "3E-2",
+                                        "true",
+                                        "false",
+                                        "null",
+                                        "\"\"",
+                                        "\"text\"",
+                                        "\"a\\nb\\u0001\"",
+                                        "\"caf\\u00e9 \\ud83d\\ude00\"",
+                                        "\"2023-01-02T03:04:05Z\"",
+                                        "\"2023-01-02T03:04:05.1234567+02:00\"",
+                                        "\"2023-13-02T03:04:05\"",
+                                        "\"2023-01-02\"",
+                                        "\"\\/Date(1234567890)\\/\"",
+                                        "\"/Date()/\"",
+                                        "\"*/ end\""};
         const int n = sizeof scalars / sizeof *scalars;
         // Big integers only now and then: each one ends its run with an error.
-        if (Pick(60) == 0) out += "92233720368547758080";
-        else out += scalars[Pick(n)];
+        if (Pick(60) == 0)
+            out += "92233720368547758080";
+        else
+            out += scalars[Pick(n)];
     }
 
     void Value(std::string& out, int depth) {
         const int kind = depth > 4 ? 0 : Pick(10);
-        if (kind <= 4) Scalar(out);
-        else if (kind <= 6) Object(out, depth + 1);
-        else Array(out, depth + 1);
+        if (kind <= 4)
+            Scalar(out);
+        else if (kind <= 6)
+            Object(out, depth + 1);
+        else
+            Array(out, depth + 1);
     }
 
     void Array(std::string& out, int depth) {
@@ -261,10 +297,14 @@ private:
         const int shape = Pick(4);  // objects, scalars, arrays, anything
         for (int i = 0, n = Pick(4); i < n; ++i) {
             if (i) out += ',';
-            if (depth > 4 || shape == 1) Scalar(out);
-            else if (shape == 0) Pick(12) ? Object(out, depth + 1) : Scalar(out);
-            else if (shape == 2) Array(out, depth + 1);
-            else Value(out, depth);
+            if (depth > 4 || shape == 1)
+                Scalar(out);
+            else if (shape == 0)
+                Pick(12) ? Object(out, depth + 1) : Scalar(out);
+            else if (shape == 2)
+                Array(out, depth + 1);
+            else
+                Value(out, depth);
         }
         out += ']';
     }

@@ -79,16 +79,20 @@ TEST(OutputFiles, FilesAndFoldersForEachOptionSet) {
         {"secondary folder cut from the namespace",
          {.ns = "My.App", .secondary = "My.App.Data"},
          {"Data/Address.cs", "Data/Tag.cs", "Root.cs"}},
-        {"secondary folder with dots", {.ns = "My.App", .secondary = "Other.Data"},
+        {"secondary folder with dots",
+         {.ns = "My.App", .secondary = "Other.Data"},
          {"Other.Data/Address.cs", "Other.Data/Tag.cs", "Root.cs"}},
-        {"secondary folder without a namespace", {.secondary = "My.Data"},
+        {"secondary folder without a namespace",
+         {.secondary = "My.Data"},
          {"My.Data/Address.cs", "My.Data/Tag.cs", "Root.cs"}},
-        {"secondary namespace only a prefix", {.ns = "My.App", .secondary = "My.Apps"},
+        {"secondary namespace only a prefix",
+         {.ns = "My.App", .secondary = "My.Apps"},
          {"My.Apps/Address.cs", "My.Apps/Tag.cs", "Root.cs"}},
         // address is registered as a member name before its class is named; the singular of
         // tags is not.
         {"nested classes", {.nested = true}, {"Root.Root_Address.cs", "Root.Tag.cs", "Root.cs"}},
-        {"nested classes, no sub-folder", {.nested = true, .ns = "My.App", .secondary = "My.App.Data"},
+        {"nested classes, no sub-folder",
+         {.nested = true, .ns = "My.App", .secondary = "My.App.Data"},
          {"Root.Root_Address.cs", "Root.Tag.cs", "Root.cs"}},
         {"nested classes in one file", {.singleFile = true, .nested = true}, {"Root.cs"}},
     };
@@ -321,10 +325,9 @@ TEST(OutputFiles, NamespaceCallsFollowTheRootFlag) {
     g.CodeWriter(writer);
     g.TargetFolder((dir / "out").string());
     g.GenerateClasses();
-    EXPECT_EQ(writer->calls, (std::vector<std::string>{"file start", "namespace start", "class Address",
-                                                        "namespace end", "file end", "file start",
-                                                        "namespace start root", "class Root", "namespace end root",
-                                                        "file end"}));
+    EXPECT_EQ(writer->calls, (std::vector<std::string>{"file start", "namespace start", "class Address", "namespace end",
+                                                       "file end", "file start", "namespace start root", "class Root",
+                                                       "namespace end root", "file end"}));
     EXPECT_TRUE(fs::exists(dir / "out" / "Sec" / "Address.rec"));
     EXPECT_EQ(ReadFile(dir / "out" / "Root.rec"), "\xEF\xBB\xBFstart\nclass Root\nend\n");
 }

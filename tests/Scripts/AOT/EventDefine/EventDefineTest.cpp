@@ -26,8 +26,7 @@ protected:
     template <class E>
     std::vector<E>& Collect() {
         auto store = std::make_shared<std::vector<E>>();
-        _group.AddListener<E>(
-            [store](const EventMessage& m) { store->push_back(static_cast<const E&>(m)); });
+        _group.AddListener<E>([store](const EventMessage& m) { store->push_back(static_cast<const E&>(m)); });
         return *store;
     }
 
@@ -90,8 +89,8 @@ TEST_F(EventDefineTest, FailureEventsWithoutArgumentsCarryNoText) {
 
 TEST_F(EventDefineTest, ImportStatusArrivesAndWritesSevenMembers) {
     auto& imports = Collect<PatchEventDefine::PatchResourceImporter>();
-    PatchEventDefine::PatchResourceImporter::SendEventMessage(
-        AOT::bean::ResourceImporterBean::STEP_PATCH_IMPORTER_START, "资源初始化开始", 0, 0, 0, 0, 1);
+    PatchEventDefine::PatchResourceImporter::SendEventMessage(AOT::bean::ResourceImporterBean::STEP_PATCH_IMPORTER_START,
+                                                              "资源初始化开始", 0, 0, 0, 0, 1);
     PatchEventDefine::PatchResourceImporter::SendEventMessage(2, "导入中", 6, 2, 6000000000, 2000000000, 2);
     ASSERT_EQ(imports.size(), 2u);
     EXPECT_EQ(imports[0].SaveToString(),
@@ -104,8 +103,7 @@ TEST_F(EventDefineTest, ImportStatusArrivesAndWritesSevenMembers) {
 
 TEST_F(EventDefineTest, EachEventReachesOnlyItsOwnListenersInsideTheCall) {
     std::vector<std::string> calls;
-    _group.AddListener<UserEventDefine::UserTryInitialize>(
-        [&](const EventMessage&) { calls.push_back("init"); });
+    _group.AddListener<UserEventDefine::UserTryInitialize>([&](const EventMessage&) { calls.push_back("init"); });
     _group.AddListener<UserEventDefine::UserBeginDownloadWebFiles>(
         [&](const EventMessage&) { calls.push_back("download"); });
     _group.AddListener<UserEventDefine::UserTryDownloadWebFiles>(
@@ -128,10 +126,8 @@ TEST_F(EventDefineTest, EachEventReachesOnlyItsOwnListenersInsideTheCall) {
 
 TEST_F(EventDefineTest, LaterListenerRunsFirst) {
     std::vector<std::string> calls;
-    _group.AddListener<PatchEventDefine::FoundUpdateFiles>(
-        [&](const EventMessage&) { calls.push_back("window"); });
-    _group.AddListener<PatchEventDefine::FoundUpdateFiles>(
-        [&](const EventMessage&) { calls.push_back("relay"); });
+    _group.AddListener<PatchEventDefine::FoundUpdateFiles>([&](const EventMessage&) { calls.push_back("window"); });
+    _group.AddListener<PatchEventDefine::FoundUpdateFiles>([&](const EventMessage&) { calls.push_back("relay"); });
     PatchEventDefine::FoundUpdateFiles::SendEventMessage(1, 10);
     EXPECT_EQ(calls, (std::vector<std::string>{"relay", "window"}));
 }

@@ -45,8 +45,8 @@ TEST_F(BaseAddressTest, AddressesFollowBootsSettingsOfTheMoment) {
          "https://a.example/release/Android/1.2.0", "https://b.example/release/Android/1.2.0"},
         {"debug", "https://a.example", "https://b.example", "debug", "7", "https://a.example/debug/Android/7",
          "https://b.example/debug/Android/7"},
-        {"no appVersion ends with the platform folder", "https://a.example", "https://b.example", "debug",
-         std::nullopt, "https://a.example/debug/Android/", "https://b.example/debug/Android/"},
+        {"no appVersion ends with the platform folder", "https://a.example", "https://b.example", "debug", std::nullopt,
+         "https://a.example/debug/Android/", "https://b.example/debug/Android/"},
         {"missing parts count as empty", std::nullopt, std::nullopt, std::nullopt, "", "//Android/", "//Android/"},
     };
     for (const Case& c : cases) {

@@ -22,8 +22,7 @@ protected:
     void SetUp() override {
         auto folder = std::filesystem::path(AOT_BINARY_DIR) / "tests" / "bundle_stream";
         std::filesystem::create_directories(folder);
-        _path =
-            folder / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".bundle");
+        _path = folder / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".bundle");
         // Long enough to cross the base stream's internal buffer more than once.
         _plain.resize(200 * 1024 + 17);
         std::uint32_t x = 12345;
@@ -38,9 +37,7 @@ protected:
     std::vector<std::uint8_t> _plain;
 };
 
-TEST_F(BundleStreamTest, KeyComesFromTheBuildSetting) {
-    EXPECT_EQ(BundleStream::KEY, AOT_BUNDLE_KEY);
-}
+TEST_F(BundleStreamTest, KeyComesFromTheBuildSetting) { EXPECT_EQ(BundleStream::KEY, AOT_BUNDLE_KEY); }
 
 TEST_F(BundleStreamTest, RoundTripFromStartAndAfterSeeks) {
     BundleStream stream(_path, FileMode::Open, FileAccess::Read, FileShare::Read);
@@ -54,8 +51,7 @@ TEST_F(BundleStreamTest, RoundTripFromStartAndAfterSeeks) {
         all.insert(all.end(), buffer.begin(), buffer.begin() + n);
     EXPECT_EQ(all, _plain);
 
-    const std::int64_t positions[] = {
-        0, 1, 1023, 65535, 65536, 131071, static_cast<std::int64_t>(_plain.size()) - 3};
+    const std::int64_t positions[] = {0, 1, 1023, 65535, 65536, 131071, static_cast<std::int64_t>(_plain.size()) - 3};
     for (std::int64_t position : positions) {
         EXPECT_EQ(stream.Seek(position, SeekOrigin::Begin), position);
         std::vector<std::uint8_t> got(3000, 0);
@@ -145,8 +141,7 @@ TEST_F(BundleStreamTest, ReadsAcrossTheBaseBufferDeliverPlainBytesOnly) {
         const std::int64_t position = stream.Position();
         std::vector<std::uint8_t> array(kFront + step.count + kBack, 0xEE);
         const std::size_t n = stream.Read(array, kFront, step.count);
-        const std::size_t expected =
-            static_cast<std::size_t>(std::clamp<std::int64_t>(size - position, 0, step.count));
+        const std::size_t expected = static_cast<std::size_t>(std::clamp<std::int64_t>(size - position, 0, step.count));
         ASSERT_EQ(n, expected);
         EXPECT_TRUE(std::equal(array.begin() + kFront, array.begin() + kFront + n, _plain.begin() + position));
         EXPECT_TRUE(std::all_of(array.begin(), array.begin() + kFront, [](auto b) { return b == 0xEE; }));
@@ -208,8 +203,7 @@ TEST_F(BundleStreamTest, SingleBytesAreUnscrambledToo) {
 }
 
 TEST_F(BundleStreamTest, BadCallsFailClearly) {
-    EXPECT_THROW(BundleStream(_path.string() + ".missing", FileMode::Open),
-                 platform::fs::FileNotFoundException);
+    EXPECT_THROW(BundleStream(_path.string() + ".missing", FileMode::Open), platform::fs::FileNotFoundException);
     EXPECT_THROW(BundleStream(_path, FileMode::Create, FileAccess::Read, FileShare::Read),
                  platform::NotSupportedException);
     EXPECT_THROW(BundleStream(_path, FileMode::Open, FileAccess::ReadWrite, FileShare::Read),

@@ -117,8 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "lacks its widget \"bgImage\"", 2},
         MissingCase{"NoBoxTemplate", WindowJson(Without(kAllFields, R"("messageBoxObj": {"object": "MessageBox"},)")),
                     "lacks its widget \"messageBoxObj\"", 0},
-        MissingCase{"TipsBoundToTheSlider",
-                    WindowJson(R"("messageBoxObj": {"object": "MessageBox"},
+        MissingCase{"TipsBoundToTheSlider", WindowJson(R"("messageBoxObj": {"object": "MessageBox"},
                        "slider": {"component": "slider", "type": "Slider"},
                        "tips": {"component": "slider"}, "bgImage": {"object": "bg"})"),
                     "lacks its widget \"tips\"", 2},
@@ -138,9 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(IncompleteWindowTest, AWindowWithoutAnyWidgetReportsEachAndShowsNothing) {
     OpenWindow(R"({"name": "PatchWindow", "components": [{"type": "PatchWindow"}]})");
-    EXPECT_THAT(console.Messages(LogLevel::Error),
-                ElementsAre(HasSubstr("\"tips\""), HasSubstr("\"messageBoxObj\""), HasSubstr("\"slider\""),
-                            HasSubstr("\"bgImage\"")));
+    EXPECT_THAT(console.Messages(LogLevel::Error), ElementsAre(HasSubstr("\"tips\""), HasSubstr("\"messageBoxObj\""),
+                                                               HasSubstr("\"slider\""), HasSubstr("\"bgImage\"")));
     RunFrames(1);
     SendEveryEvent();
     EXPECT_THAT(ShownBoxes(), IsEmpty());

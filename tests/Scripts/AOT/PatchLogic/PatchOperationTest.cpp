@@ -20,8 +20,8 @@ class PatchOperationTest : public patchtest::PatchFixture {
 protected:
     std::unique_ptr<PatchOperationProbe> Make(std::optional<std::string> version = "1.0",
                                               std::optional<std::string> dir = std::nullopt) {
-        return std::make_unique<PatchOperationProbe>("DefaultPackage", "RawFileBuildPipeline",
-                                                     EPlayMode::HostPlayMode, version, dir);
+        return std::make_unique<PatchOperationProbe>("DefaultPackage", "RawFileBuildPipeline", EPlayMode::HostPlayMode,
+                                                     version, dir);
     }
 };
 
@@ -70,21 +70,21 @@ TEST_F(PatchOperationTest, UserEventsMoveTheMachineAtOnce) {
     struct Case {
         const char* name;
         void (*send)();
-        const char* current;   // right after the send returns
-        const char* entered;   // the node the event changed to
+        const char* current;  // right after the send returns
+        const char* entered;  // the node the event changed to
     };
     const Case cases[] = {
         {"retry initialisation", &UserEventDefine::UserTryInitialize::SendEventMessage, "FsmInitializePackage",
          "FsmInitializePackage"},
-        {"confirm download", &UserEventDefine::UserBeginDownloadWebFiles::SendEventMessage,
-         "FsmDownloadPackageFiles", "FsmDownloadPackageFiles"},
+        {"confirm download", &UserEventDefine::UserBeginDownloadWebFiles::SendEventMessage, "FsmDownloadPackageFiles",
+         "FsmDownloadPackageFiles"},
         // The version node passes on to the manifest update inside its entry.
-        {"retry version", &UserEventDefine::UserTryUpdatePackageVersion::SendEventMessage,
-         "FsmUpdatePackageManifest", "FsmUpdatePackageVersion"},
-        {"retry manifest", &UserEventDefine::UserTryUpdatePatchManifest::SendEventMessage,
-         "FsmUpdatePackageManifest", "FsmUpdatePackageManifest"},
-        {"retry download", &UserEventDefine::UserTryDownloadWebFiles::SendEventMessage,
-         "FsmCreatePackageDownloader", "FsmCreatePackageDownloader"},
+        {"retry version", &UserEventDefine::UserTryUpdatePackageVersion::SendEventMessage, "FsmUpdatePackageManifest",
+         "FsmUpdatePackageVersion"},
+        {"retry manifest", &UserEventDefine::UserTryUpdatePatchManifest::SendEventMessage, "FsmUpdatePackageManifest",
+         "FsmUpdatePackageManifest"},
+        {"retry download", &UserEventDefine::UserTryDownloadWebFiles::SendEventMessage, "FsmCreatePackageDownloader",
+         "FsmCreatePackageDownloader"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,7 +124,8 @@ TEST_F(PatchOperationTest, ConfirmationWithoutDownloaderEntersAndWarns) {
     events->Clear();
     UserEventDefine::UserBeginDownloadWebFiles::SendEventMessage();
     EXPECT_EQ(op->Machine().CurrentNode(), "FsmDownloadPackageFiles");
-    EXPECT_EQ(events->all, (std::vector<Seen>{{"step", "开始下载补丁文件！", "2_4"}, {"state", "开始下载补丁文件！", ""}}));
+    EXPECT_EQ(events->all,
+              (std::vector<Seen>{{"step", "开始下载补丁文件！", "2_4"}, {"state", "开始下载补丁文件！", ""}}));
     EXPECT_TRUE(console.Contains("No downloader has been created yet: nothing to download"));
     EXPECT_FALSE(console.Contains("开始下载！！！"));
 }

@@ -79,14 +79,13 @@ TEST_P(PatchWindowBoxTest, ShowsTheBoxAndItsButtonSendsTheUserEventAndHides) {
 INSTANTIATE_TEST_SUITE_P(
     Events, PatchWindowBoxTest,
     ::testing::Values(
-        BoxCase{"InitializeFailed", [] { PatchEventDefine::InitializeFailed::SendEventMessage(); },
-                "初始化包失败!\r\n", "确认", "UserTryInitialize"},
+        BoxCase{"InitializeFailed", [] { PatchEventDefine::InitializeFailed::SendEventMessage(); }, "初始化包失败!\r\n",
+                "确认", "UserTryInitialize"},
         BoxCase{"FoundNoBytes", [] { PatchEventDefine::FoundUpdateFiles::SendEventMessage(3, 0); },
                 "发现更新文件,总数 3 总量 0.1MB", "确认", "UserBeginDownloadWebFiles"},
         BoxCase{"FoundFiftyMiB", [] { PatchEventDefine::FoundUpdateFiles::SendEventMessage(12, 50 * MiB); },
                 "发现更新文件,总数 12 总量 50.0MB", "确认", "UserBeginDownloadWebFiles"},
-        BoxCase{"FoundAQuarterAndAHalf",
-                [] { PatchEventDefine::FoundUpdateFiles::SendEventMessage(1, MiB + MiB / 4); },
+        BoxCase{"FoundAQuarterAndAHalf", [] { PatchEventDefine::FoundUpdateFiles::SendEventMessage(1, MiB + MiB / 4); },
                 "发现更新文件,总数 1 总量 1.3MB", "确认", "UserBeginDownloadWebFiles"},
         BoxCase{"PackageVersionUpdateFailed", [] { PatchEventDefine::PackageVersionUpdateFailed::SendEventMessage(); },
                 "更新版本失败,请检查网络状态.\r\n", "确认", "UserTryUpdatePackageVersion"},
@@ -99,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { PatchEventDefine::GetRemoteVersionFailed::SendEventMessage("HTTP/1.1 404 Not Found"); },
                 "获取远程版本失败\r\nHTTP/1.1 404 Not Found", "重试", "UserTryGetRemoteVersion"},
         BoxCase{"GetRemoteVersionFailedWithoutLog",
-                [] { PatchEventDefine::GetRemoteVersionFailed::SendEventMessage(std::nullopt); },
-                "获取远程版本失败\r\n", "重试", "UserTryGetRemoteVersion"}),
+                [] { PatchEventDefine::GetRemoteVersionFailed::SendEventMessage(std::nullopt); }, "获取远程版本失败\r\n",
+                "重试", "UserTryGetRemoteVersion"}),
     [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PatchWindowTest, StatusChangesAndDownloadProgressGoToTheStatusTextAndTheSlider) {
@@ -250,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScreenAspectRatioTest,
                                            AspectCase{{1920, 1080}, {1920, 1080}},  // exactly 16:9
                                            AspectCase{{2400, 1080}, {2400, 1350}},  // wider: keeps the width
                                            AspectCase{{1334, 750}, {1334, 751}},    // just wider than 16:9
-                                           AspectCase{{0, 0}, {0, 0}}),              // not a number: by the width
+                                           AspectCase{{0, 0}, {0, 0}}),             // not a number: by the width
                          [](const ::testing::TestParamInfo<AspectCase>& info) {
                              return "Window" + std::to_string(static_cast<int>(info.param.window.width)) + "x" +
                                     std::to_string(static_cast<int>(info.param.window.height));

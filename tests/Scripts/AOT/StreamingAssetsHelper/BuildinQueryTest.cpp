@@ -33,9 +33,7 @@ protected:
         GameQueryServices::CompareFileCRC = false;
         Resources::SetFolder({});
     }
-    void UseFixture() {
-        Resources::SetFolder(std::filesystem::path(AOT_TEST_FIXTURES) / "builtin_resources");
-    }
+    void UseFixture() { Resources::SetFolder(std::filesystem::path(AOT_TEST_FIXTURES) / "builtin_resources"); }
     void UseManifest(const std::string& text) {
         platform::fs::WriteAllText(_folder / "BuildinFileManifest.json", text);
         Resources::SetFolder(_folder);
@@ -82,11 +80,9 @@ TEST_F(BuildinQueryTest, CrcIgnoredUnlessCompared) {
 }
 
 TEST_F(BuildinQueryTest, IndexIsBuiltOnceByTheFirstQuery) {
-    UseManifest(
-        R"({"BuildinFiles":[{"PackageName":"DefaultPackage","FileName":"a.bundle","FileCRC32":"1"}]})");
+    UseManifest(R"({"BuildinFiles":[{"PackageName":"DefaultPackage","FileName":"a.bundle","FileCRC32":"1"}]})");
     EXPECT_TRUE(StreamingAssetsHelper::FileExists("DefaultPackage", "a.bundle", "1"));
-    UseManifest(
-        R"({"BuildinFiles":[{"PackageName":"DefaultPackage","FileName":"b.bundle","FileCRC32":"1"}]})");
+    UseManifest(R"({"BuildinFiles":[{"PackageName":"DefaultPackage","FileName":"b.bundle","FileCRC32":"1"}]})");
     EXPECT_TRUE(StreamingAssetsHelper::FileExists("DefaultPackage", "a.bundle", "1"));
     EXPECT_FALSE(StreamingAssetsHelper::FileExists("DefaultPackage", "b.bundle", "1"));
 }
@@ -95,8 +91,7 @@ TEST_F(BuildinQueryTest, MissingManifestIsNotLookedForAgain) {
     ConsoleCapture console;
     Resources::SetFolder(_folder);  // holds no manifest
     EXPECT_FALSE(_service.Query("DefaultPackage", "a.bundle", "1"));
-    UseManifest(
-        R"({"BuildinFiles":[{"PackageName":"DefaultPackage","FileName":"a.bundle","FileCRC32":"1"}]})");
+    UseManifest(R"({"BuildinFiles":[{"PackageName":"DefaultPackage","FileName":"a.bundle","FileCRC32":"1"}]})");
     EXPECT_FALSE(_service.Query("DefaultPackage", "a.bundle", "1"));
     EXPECT_TRUE(console.Entries().empty());
 }
@@ -123,10 +118,9 @@ TEST_F(BuildinQueryTest, DuplicateKeepsFirstEntryWithWarning) {
     EXPECT_TRUE(_service.Query("DefaultPackage", "a.bundle", "first"));
     EXPECT_FALSE(_service.Query("DefaultPackage", "a.bundle", "second"));
     EXPECT_TRUE(_service.Query("DefaultPackage", "b.bundle", "b"));  // indexing went on
-    EXPECT_EQ(
-        console.Messages(LogLevel::Warning),
-        std::vector<std::string>{
-            "BuildinFileManifest: a.bundle is listed twice in DefaultPackage, the first entry is kept"});
+    EXPECT_EQ(console.Messages(LogLevel::Warning),
+              std::vector<std::string>{
+                  "BuildinFileManifest: a.bundle is listed twice in DefaultPackage, the first entry is kept"});
 }
 
 TEST_F(BuildinQueryTest, ElementWithoutNamesIsSkippedWithWarning) {

@@ -13,8 +13,7 @@ TEST(LauncherUtils, BuiltForAndroid) {
     EXPECT_EQ(PlatformUtils::getPlatformName(), "Android");
     EXPECT_TRUE(PlatformUtils::IsAndroid());
     EXPECT_FALSE(PlatformUtils::IsiOS() || PlatformUtils::IsPC() || PlatformUtils::IsWebGL() ||
-                 PlatformUtils::IsEditor() || PlatformUtils::IsReleasePackage() ||
-                 PlatformUtils::IsDebugPackage());
+                 PlatformUtils::IsEditor() || PlatformUtils::IsReleasePackage() || PlatformUtils::IsDebugPackage());
 }
 
 TEST(LauncherUtils, DebugFlagFollowsTheLastSet) {

@@ -42,20 +42,17 @@ TEST(BeanWrite, RemoteVersionRequestLine) {
     EXPECT_EQ(request.SaveToString(), R"({"Index":"-1","API":"app.api.remote.version","Data":""})");
 }
 
-TEST(BeanWrite, StatusOfTwelveFilesFound) {
-    EXPECT_EQ(FoundTwelveFiles().SaveToString(), kFoundTwelveFiles);
-}
+TEST(BeanWrite, StatusOfTwelveFilesFound) { EXPECT_EQ(FoundTwelveFiles().SaveToString(), kFoundTwelveFiles); }
 
 TEST(BeanWrite, EnvelopeCarriesInnerTextEscaped) {
     patchUntiyToNative envelope;
     envelope.Index = "-1";
     envelope.API = AotNativeApi::APP_API_DOWNLOAD_STATUS;
     envelope.Data = FoundTwelveFiles().SaveToString();
-    EXPECT_EQ(
-        envelope.SaveToString(),
-        R"({"Index":"-1","API":"app.api.download.status","Data":"{\"step\":3,\"msg\":\"\",\"TotalCount\":12,)"
-        R"(\"totalSizeMB\":\"35.2\",\"CurrentDownloadCount\":0,\"TotalDownloadCount\":0,)"
-        R"(\"currentSizeMB\":\"\",\"init\":false}"})");
+    EXPECT_EQ(envelope.SaveToString(),
+              R"({"Index":"-1","API":"app.api.download.status","Data":"{\"step\":3,\"msg\":\"\",\"TotalCount\":12,)"
+              R"(\"totalSizeMB\":\"35.2\",\"CurrentDownloadCount\":0,\"TotalDownloadCount\":0,)"
+              R"(\"currentSizeMB\":\"\",\"init\":false}"})");
     // The host reads the inner text back unchanged.
     auto back = patchUntiyToNative::CreateFromJSON(envelope.SaveToString());
     ASSERT_TRUE(back);
@@ -69,9 +66,8 @@ TEST(BeanWrite, StepLogLine) {
     line.sno = patchUnitySnoLogMessage::Step_FsmCreateDownloader;
     line.time = "1700000000";
     line.extra = "创建补丁下载器";
-    EXPECT_EQ(line.SaveToString(),
-              R"({"eventtype":"game_unity","logtype":"unityLoad","sno":"2_3","time":"1700000000",)"
-              R"("extra":"创建补丁下载器"})");
+    EXPECT_EQ(line.SaveToString(), R"({"eventtype":"game_unity","logtype":"unityLoad","sno":"2_3","time":"1700000000",)"
+                                   R"("extra":"创建补丁下载器"})");
 }
 
 TEST(BeanWrite, Int64BeyondTwoToThe31) {
@@ -82,9 +78,8 @@ TEST(BeanWrite, Int64BeyondTwoToThe31) {
     bean.currentDownloadCount = 1;
     bean.totalDownloadBytes = 5000000000;
     bean.currentDownloadBytes = 2147483648;
-    EXPECT_EQ(bean.SaveToString(),
-              R"({"step":2,"msg":"资源导入中","totalDownloadCount":3,"currentDownloadCount":1,)"
-              R"("totalDownloadBytes":5000000000,"currentDownloadBytes":2147483648})");
+    EXPECT_EQ(bean.SaveToString(), R"({"step":2,"msg":"资源导入中","totalDownloadCount":3,"currentDownloadCount":1,)"
+                                   R"("totalDownloadBytes":5000000000,"currentDownloadBytes":2147483648})");
 }
 
 TEST(BeanWrite, OtherRecordsInDeclarationOrder) {
@@ -92,8 +87,7 @@ TEST(BeanWrite, OtherRecordsInDeclarationOrder) {
     handOver.debug = true;
     handOver.appVersion = "1.0.3";
     EXPECT_EQ(handOver.SaveToString(), R"({"debug":true,"appVersion":"1.0.3"})");
-    EXPECT_EQ(PatchModeBasenInfo{}.SaveToString(),
-              R"({"packageVersion":"","localBaseResDir":"","localBundlesDir":""})");
+    EXPECT_EQ(PatchModeBasenInfo{}.SaveToString(), R"({"packageVersion":"","localBaseResDir":"","localBundlesDir":""})");
     EXPECT_EQ(AppVersionModeBean{}.SaveToString(), R"({"appVersion":"","isRelease":false})");
     EXPECT_EQ(PatchNativeToUnityData{}.SaveToString(), R"({"Index":"","API":"","Result":""})");
 }
@@ -136,8 +130,7 @@ TEST(BeanRead, HostReplyWithStepAsTextKeepsZeroAndWarns) {
 
 TEST(BeanRead, TextThatIsNoObjectFails) {
     EXPECT_THROW(PatchNativeToUnityData::CreateFromJSON("not json"), platform::SerializationException);
-    EXPECT_THROW(PatchModeBasenInfo::CreateFromJSON(R"(["packageVersion"])"),
-                 platform::SerializationException);
+    EXPECT_THROW(PatchModeBasenInfo::CreateFromJSON(R"(["packageVersion"])"), platform::SerializationException);
 }
 
 TEST(BeanConstants, StepValues) {

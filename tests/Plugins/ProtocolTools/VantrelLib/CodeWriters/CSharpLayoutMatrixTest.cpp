@@ -161,7 +161,7 @@ struct Output {
     std::string label;
     // name, text; the last calls the root's factory members as a caller would (compiled only)
     std::vector<std::pair<std::string, std::string>> sources;
-    std::string checks;     // run: the root's mark, and the Check call when it reads back
+    std::string checks;  // run: the root's mark, and the Check call when it reads back
     bool readBack = false;
 };
 
@@ -178,8 +178,10 @@ std::optional<Output> Generate(const Sample& sample, const OptionSet& set, int i
     if (set.options.namespaces >= 2) g.SecondaryNamespace(space + ".App.Secondary");
     g.NoHelperClass(set.noHelper);
     platform::text::StringTextSink sink;
-    if (set.layout == Layout::Sink) g.OutputStream(&sink);
-    else g.TargetFolder(folder.string());
+    if (set.layout == Layout::Sink)
+        g.OutputStream(&sink);
+    else
+        g.TargetFolder(folder.string());
     try {
         g.GenerateClasses();
     } catch (const platform::Exception&) {
@@ -190,7 +192,8 @@ std::optional<Output> Generate(const Sample& sample, const OptionSet& set, int i
     Output out{sample.name + " / " + set.Describe(), {}, {}};
     auto add = [&](std::string text) {
         if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
-        if (set.options.namespaces == 0) text = std::string(kUsualImports) + "namespace " + space + "\n{\n" + text + "}\n";
+        if (set.options.namespaces == 0)
+            text = std::string(kUsualImports) + "namespace " + space + "\n{\n" + text + "}\n";
         out.sources.push_back({space + "_" + std::to_string(out.sources.size()) + ".cs", std::move(text)});
     };
     if (set.layout == Layout::Sink) {
@@ -206,14 +209,17 @@ std::optional<Output> Generate(const Sample& sample, const OptionSet& set, int i
     }
     // The wrapper of nested classes lies in the block of the other classes.
     const CSharpOptions& o = set.options;
-    const std::string root = "global::" + (o.namespaces == 0                ? space
+    const std::string root = "global::" +
+                             (o.namespaces == 0               ? space
                               : o.nested && o.namespaces == 2 ? space + ".App.Secondary"
                                                               : space + ".App") +
                              ".Root";
     const std::string label = "\"" + out.label + "\"";
     out.checks = "        Serializable(" + label + ", typeof(" + root + "));\n";
-    out.sources.push_back({space + "_f.cs", "static partial class Factories\n{\n    static void Use" + space + "()\n    {\n        " +
-                                               root + " r = " + root + ".CreateFromJSON(\"{}\");\n        string s = r.SaveToString();\n    }\n}\n"});
+    out.sources.push_back(
+        {space + "_f.cs", "static partial class Factories\n{\n    static void Use" + space + "()\n    {\n        " +
+                              root + " r = " + root +
+                              ".CreateFromJSON(\"{}\");\n        string s = r.SaveToString();\n    }\n}\n"});
     // Explicit-mode classes read their sample back. Under Pascal case the members no longer
     // serialise under their JSON names; a key that some records lack keeps its required kind,
     // so a corpus sample is read back with every kind nullable.

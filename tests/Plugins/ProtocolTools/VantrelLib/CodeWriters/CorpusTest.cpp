@@ -11,8 +11,8 @@
 #include "platform/errors/Exceptions.h"
 #include "platform/json/JsonReaderException.h"
 #include "tests/support/CompileSupport.h"
-#include "tests/support/Toolchain.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Toolchain.h"
 
 namespace Quorvel::JsonClassGenerator {
 namespace {

@@ -10,9 +10,9 @@
 namespace {
 
 using namespace writertest;
+using platform::text::TextSink;
 using Quorvel::JsonClassGenerator::JsonTypeEnum;
 using Quorvel::JsonClassGenerator::CodeWriters::JavaCodeWriter;
-using platform::text::TextSink;
 
 TEST(JavaWriter, WritesOnlyTheHeaderLine) {
     JavaCodeWriter writer;

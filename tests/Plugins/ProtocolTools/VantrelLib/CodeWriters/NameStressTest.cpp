@@ -97,8 +97,9 @@ public static class ReadBack
 )cs";
 
 std::string NamesMap(const JsonClassGenerator& g) {
-    std::string map = "using System.Collections.Generic;\npublic static class Names\n{\n"
-                      "    public static Dictionary<string, string[][]> Map = new Dictionary<string, string[][]>\n    {\n";
+    std::string map =
+        "using System.Collections.Generic;\npublic static class Names\n{\n"
+        "    public static Dictionary<string, string[][]> Map = new Dictionary<string, string[][]>\n    {\n";
     for (const JsonTypePtr& type : *g.Types()) {
         map += "        { \"" + EscapeCSharpStringLiteral(type->AssignedName().value_or("")) + "\", new string[][] {";
         for (const FieldInfo& field : *type->Fields())
@@ -143,8 +144,14 @@ TEST(NameStress, CompilesAndReadsBackUnderTheKeysItCameFrom) {
     const auto add = [&](const std::string& sampleName, const std::string& sample,
                          const std::vector<CSharpOptions>& sets) {
         for (const CSharpOptions& o : sets) {
-            Job job{sampleName + " / " + o.Describe(), o, sample, std::make_unique<testsupport::TempDir>("cs-names"), {},
-                    false, false, {}};
+            Job job{sampleName + " / " + o.Describe(),
+                    o,
+                    sample,
+                    std::make_unique<testsupport::TempDir>("cs-names"),
+                    {},
+                    false,
+                    false,
+                    {}};
             JsonClassGenerator::Init();
             JsonClassGenerator g;
             g.Example(sample);

@@ -39,7 +39,8 @@ TEST(CSharpOptionLines, FileStartImports) {
         std::vector<std::string> absent;
     };
     const Case cases[] = {
-        {"no namespace: no header and no imports, whatever else is set", nestedSample,
+        {"no namespace: no header and no imports, whatever else is set",
+         nestedSample,
          [](JsonClassGenerator& g) {
              g.ExplicitDeserialization(true);
              g.UsePascalCase(true);
@@ -48,7 +49,8 @@ TEST(CSharpOptionLines, FileStartImports) {
          },
          {},
          {"// Generator by Ledgerfold", "using System;", "using Vantrel;", "using S;", "using Newtonsoft.Json.Linq;"}},
-        {"explicit mode imports the reading class and the token classes", nestedSample,
+        {"explicit mode imports the reading class and the token classes",
+         nestedSample,
          [](JsonClassGenerator& g) {
              g.Namespace("N");
              g.ExplicitDeserialization(true);
@@ -56,28 +58,32 @@ TEST(CSharpOptionLines, FileStartImports) {
          },
          {"using Vantrel;", "using Newtonsoft.Json.Linq;"},
          {"using Newtonsoft.Json;"}},
-        {"Pascal case imports the attribute's library", nestedSample,
+        {"Pascal case imports the attribute's library",
+         nestedSample,
          [](JsonClassGenerator& g) {
              g.Namespace("N");
              g.UsePascalCase(true);
          },
          {"using Newtonsoft.Json;"},
          {"using Vantrel;", "using System.Reflection;"}},
-        {"secondary namespace with secondary classes", nestedSample,
+        {"secondary namespace with secondary classes",
+         nestedSample,
          [](JsonClassGenerator& g) {
              g.Namespace("N");
              g.SecondaryNamespace("N.Data");
          },
          {"using N.Data;", "namespace N.Data", "namespace N"},
          {}},
-        {"secondary namespace with the root alone", R"({"a":1})",
+        {"secondary namespace with the root alone",
+         R"({"a":1})",
          [](JsonClassGenerator& g) {
              g.Namespace("N");
              g.SecondaryNamespace("N.Data");
          },
          {"namespace N"},
          {"using N.Data;", "namespace N.Data"}},
-        {"secondary namespace with nested classes", nestedSample,
+        {"secondary namespace with nested classes",
+         nestedSample,
          [](JsonClassGenerator& g) {
              g.Namespace("N");
              g.SecondaryNamespace("N.Data");
@@ -85,14 +91,16 @@ TEST(CSharpOptionLines, FileStartImports) {
          },
          {"namespace N.Data"},
          {"using N.Data;", "namespace N"}},
-        {"obfuscation brings System.Reflection and the no-rename attribute", R"({"a":1})",
+        {"obfuscation brings System.Reflection and the no-rename attribute",
+         R"({"a":1})",
          [](JsonClassGenerator& g) {
              g.Namespace("N");
              g.ApplyObfuscationAttributes(true);
          },
          {"using System.Reflection;", "    [Obfuscation(Feature = \"renaming\", Exclude = true)]"},
          {"    [Obfuscation(Feature = \"trigger\", Exclude = false)]"}},
-        {"obfuscation with properties adds the no-prune attribute", R"({"a":1})",
+        {"obfuscation with properties adds the no-prune attribute",
+         R"({"a":1})",
          [](JsonClassGenerator& g) {
              g.Namespace("N");
              g.ApplyObfuscationAttributes(true);
@@ -101,7 +109,8 @@ TEST(CSharpOptionLines, FileStartImports) {
          {"    [Obfuscation(Feature = \"renaming\", Exclude = true)]",
           "    [Obfuscation(Feature = \"trigger\", Exclude = false)]"},
          {}},
-        {"obfuscation in explicit mode: nothing", R"({"a":1})",
+        {"obfuscation in explicit mode: nothing",
+         R"({"a":1})",
          [](JsonClassGenerator& g) {
              g.Namespace("N");
              g.ApplyObfuscationAttributes(true);
@@ -111,7 +120,8 @@ TEST(CSharpOptionLines, FileStartImports) {
          {},
          {"using System.Reflection;", "    [Obfuscation(Feature = \"renaming\", Exclude = true)]",
           "    [Obfuscation(Feature = \"trigger\", Exclude = false)]"}},
-        {"obfuscation with Pascal case and without properties: nothing", R"({"a":1})",
+        {"obfuscation with Pascal case and without properties: nothing",
+         R"({"a":1})",
          [](JsonClassGenerator& g) {
              g.Namespace("N");
              g.ApplyObfuscationAttributes(true);
@@ -133,10 +143,10 @@ TEST(CSharpOptionLines, FileStartImports) {
         g.ExplicitDeserialization(true);
     }));
     ASSERT_GE(lines.size(), 8u);
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 8),
-              (std::vector<std::string>{"// Generator by Ledgerfold", "", "using System;",
-                                        "using System.Collections.Generic;", "using UnityEngine;", "using Vantrel;",
-                                        "using Newtonsoft.Json.Linq;", ""}));
+    EXPECT_EQ(
+        std::vector<std::string>(lines.begin(), lines.begin() + 8),
+        (std::vector<std::string>{"// Generator by Ledgerfold", "", "using System;", "using System.Collections.Generic;",
+                                  "using UnityEngine;", "using Vantrel;", "using Newtonsoft.Json.Linq;", ""}));
 }
 
 TEST(CSharpOptionLines, NestedClassesWithoutNamespace) {
@@ -175,9 +185,11 @@ TEST(CSharpOptionLines, NestedClassesInsideNamespaceBlocksArePartialWrappers) {
         g.UseNestedClasses(true);
         g.SingleFile(true);
     });
-    EXPECT_NE(one.find("namespace N\n{\n\n    [Serializable]\n    public partial class Root \n    {\n        public static Root "
-                       "CreateFromJSON"),
-              std::string::npos)
+    EXPECT_NE(
+        one.find(
+            "namespace N\n{\n\n    [Serializable]\n    public partial class Root \n    {\n        public static Root "
+            "CreateFromJSON"),
+        std::string::npos)
         << one;
     EXPECT_NE(one.find("    }\n}\n"), std::string::npos);
     // Two blocks: only the root's carries the attribute and the factory lines.
@@ -187,12 +199,15 @@ TEST(CSharpOptionLines, NestedClassesInsideNamespaceBlocksArePartialWrappers) {
         g.UseNestedClasses(true);
         g.SingleFile(true);
     });
-    EXPECT_NE(two.find("namespace N.Data\n{\n\n    public partial class Root \n    {\n    [Serializable]\n        public class "
-                       "Root_Address "),
-              std::string::npos)
+    EXPECT_NE(
+        two.find("namespace N.Data\n{\n\n    public partial class Root \n    {\n    [Serializable]\n        public class "
+                 "Root_Address "),
+        std::string::npos)
         << two;
-    EXPECT_NE(two.find("namespace N.Data\n{\n\n    [Serializable]\n    public partial class Root \n    {\n        public static"),
-              std::string::npos)
+    EXPECT_NE(
+        two.find(
+            "namespace N.Data\n{\n\n    [Serializable]\n    public partial class Root \n    {\n        public static"),
+        std::string::npos)
         << two;
 }
 
@@ -200,7 +215,8 @@ TEST(CSharpOptionLines, PragmaAndVisibility) {
     const char* sample = R"({"a":1})";
     const std::string internalFields = Generate(sample, [](JsonClassGenerator& g) { g.InternalVisibility(true); });
     EXPECT_TRUE(HasLine(internalFields, "#pragma warning disable 0649"));
-    EXPECT_NE(internalFields.find("#pragma warning disable 0649\n\n        public int a;\n\n#pragma warning restore 0649\n\n    }\n"),
+    EXPECT_NE(internalFields.find(
+                  "#pragma warning disable 0649\n\n        public int a;\n\n#pragma warning restore 0649\n\n    }\n"),
               std::string::npos);
 
     // Properties without explicit mode: the same member line, no pragma.
@@ -228,14 +244,16 @@ TEST(CSharpOptionLines, PropertiesFormCachesOnlyReferenceKinds) {
     EXPECT_TRUE(HasLine(text, "        private Address _address;"));
     EXPECT_TRUE(HasLine(text, "        private string[] _tags;"));
     EXPECT_FALSE(HasLine(text, "        private string _name;"));
-    EXPECT_NE(text.find("        public string name\n        {\n            get\n            {\n                return "
-                        "JsonClassHelper.ReadString(JsonClassHelper.GetJToken<JValue>(__jobject, \"name\"));\n            }\n"
-                        "        }\n"),
-              std::string::npos);
-    EXPECT_NE(text.find("                if (_tags == null)\n                    _tags = "
-                        "(string[])JsonClassHelper.ReadArray<string>(JsonClassHelper.GetJToken<JArray>(__jobject, \"tags\"), "
-                        "JsonClassHelper.ReadString, typeof(string[]));\n                return _tags;\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("        public string name\n        {\n            get\n            {\n                return "
+                  "JsonClassHelper.ReadString(JsonClassHelper.GetJToken<JValue>(__jobject, \"name\"));\n            }\n"
+                  "        }\n"),
+        std::string::npos);
+    EXPECT_NE(
+        text.find("                if (_tags == null)\n                    _tags = "
+                  "(string[])JsonClassHelper.ReadArray<string>(JsonClassHelper.GetJToken<JArray>(__jobject, \"tags\"), "
+                  "JsonClassHelper.ReadString, typeof(string[]));\n                return _tags;\n"),
+        std::string::npos);
 }
 
 TEST(CSharpOptionLines, FieldsFormOfAClassWithoutMembers) {
@@ -271,7 +289,8 @@ TEST(CSharpOptionLines, TypeNames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sample);
-        const std::string text = Generate(c.sample, [&](JsonClassGenerator& g) { g.ExplicitDeserialization(c.explicitMode); });
+        const std::string text =
+            Generate(c.sample, [&](JsonClassGenerator& g) { g.ExplicitDeserialization(c.explicitMode); });
         EXPECT_TRUE(HasLine(text, c.line)) << text;
     }
 
@@ -287,13 +306,14 @@ TEST(CSharpOptionLines, TypeNames) {
 
 TEST(CSharpOptionLines, SampleTextsNeverBreakOutOfLiteralsOrComments) {
     // The JSON name in the attribute is a C# string literal.
-    const std::string attribute = Generate(R"({"a\"b\\c\u2028d":1})", [](JsonClassGenerator& g) { g.UsePascalCase(true); });
+    const std::string attribute =
+        Generate(R"({"a\"b\\c\u2028d":1})", [](JsonClassGenerator& g) { g.UsePascalCase(true); });
     EXPECT_TRUE(HasLine(attribute, "        [JsonProperty(\"a\\\"b\\\\c\\u2028d\")]")) << attribute;
     EXPECT_TRUE(HasLine(attribute, "        public int ABCD;"));
 
     // Examples in a "///" comment: line separators written as JSON escapes.
-    const std::string examples = Generate(R"({"s":"x\u2028y\u2029z\u0085w\nv"})",
-                                          [](JsonClassGenerator& g) { g.ExamplesInDocumentation(true); });
+    const std::string examples =
+        Generate(R"({"s":"x\u2028y\u2029z\u0085w\nv"})", [](JsonClassGenerator& g) { g.ExamplesInDocumentation(true); });
     EXPECT_TRUE(HasLine(examples, R"(        /// Examples: "x\u2028y\u2029z\u0085w\nv")")) << examples;
     for (const char* raw : {"\u2028", "\u2029", "\u0085"}) EXPECT_EQ(examples.find(raw), std::string::npos);
 }

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "tests/support/CompileSupport.h"
-#include "tests/support/Toolchain.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Toolchain.h"
 
 namespace Quorvel::JsonClassGenerator {
 namespace {

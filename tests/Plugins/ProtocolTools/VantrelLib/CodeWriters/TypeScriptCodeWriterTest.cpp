@@ -12,9 +12,9 @@
 namespace {
 
 using namespace writertest;
+using platform::text::TextSink;
 using Quorvel::JsonClassGenerator::JsonTypeEnum;
 using Quorvel::JsonClassGenerator::CodeWriters::TypeScriptCodeWriter;
-using platform::text::TextSink;
 
 const char* const kPerson = R"({"name":"Ann","age":null,"address":{"city":"Rome"},"tags":[{"t":"a"}]})";
 
@@ -58,13 +58,13 @@ TEST_F(TypeScriptWriter, IdentityFileStartAndEnd) {
 TEST_F(TypeScriptWriter, TypeNamesOfEveryKind) {
     gen->CodeWriter(writer);
     const std::pair<JsonTypeEnum, const char*> cases[] = {
-        {JsonTypeEnum::Anything, "any"},          {JsonTypeEnum::NullableSomething, "any"},
-        {JsonTypeEnum::NonConstrained, "any"},    {JsonTypeEnum::String, "string"},
-        {JsonTypeEnum::Boolean, "boolean"},       {JsonTypeEnum::NullableBoolean, "boolean"},
-        {JsonTypeEnum::Integer, "number"},        {JsonTypeEnum::Long, "number"},
-        {JsonTypeEnum::Float, "number"},          {JsonTypeEnum::NullableInteger, "number"},
-        {JsonTypeEnum::NullableLong, "number"},   {JsonTypeEnum::NullableFloat, "number"},
-        {JsonTypeEnum::Date, "Date"},             {JsonTypeEnum::NullableDate, "Date"},
+        {JsonTypeEnum::Anything, "any"},        {JsonTypeEnum::NullableSomething, "any"},
+        {JsonTypeEnum::NonConstrained, "any"},  {JsonTypeEnum::String, "string"},
+        {JsonTypeEnum::Boolean, "boolean"},     {JsonTypeEnum::NullableBoolean, "boolean"},
+        {JsonTypeEnum::Integer, "number"},      {JsonTypeEnum::Long, "number"},
+        {JsonTypeEnum::Float, "number"},        {JsonTypeEnum::NullableInteger, "number"},
+        {JsonTypeEnum::NullableLong, "number"}, {JsonTypeEnum::NullableFloat, "number"},
+        {JsonTypeEnum::Date, "Date"},           {JsonTypeEnum::NullableDate, "Date"},
     };
     for (const auto& [kind, name] : cases)
         EXPECT_EQ(writer->GetTypeName(*JsonType::Create(*gen, kind), *gen), name) << static_cast<int>(kind);
@@ -118,32 +118,40 @@ TEST_F(TypeScriptWriter, InterfacesForEachNamespaceAndVisibilityOption) {
         const char* root;
         const char* address;
     } cases[] = {
-        {"plain", {},
+        {"plain",
+         {},
          "export interface Root {\n    name: string;\n    age?: any;\n    address: Address;\n    tags: Tag[];\n}\n\n",
          "export interface Address {\n    city: string;\n}\n\n"},
-        {"namespace", {"Demo", std::nullopt},
+        {"namespace",
+         {"Demo", std::nullopt},
          "    export interface Root {\n        name: string;\n        age?: any;\n        address: Address;\n"
          "        tags: Tag[];\n    }\n\n",
          "    export interface Address {\n        city: string;\n    }\n\n"},
-        {"both namespaces", {"Demo", "Demo.Data"},
+        {"both namespaces",
+         {"Demo", "Demo.Data"},
          "    export interface Root {\n        name: string;\n        age?: any;\n        address: Demo.Data.Address;\n"
          "        tags: Demo.Data.Tag[];\n    }\n\n",
          "    export interface Address {\n        city: string;\n    }\n\n"},
-        {"secondary only", {std::nullopt, "Data"},
+        {"secondary only",
+         {std::nullopt, "Data"},
          "export interface Root {\n    name: string;\n    age?: any;\n    address: Address;\n    tags: Tag[];\n}\n\n",
          "    export interface Address {\n        city: string;\n    }\n\n"},
-        {"internal", {std::nullopt, std::nullopt, true},
+        {"internal",
+         {std::nullopt, std::nullopt, true},
          "interface Root {\n    name: string;\n    age?: any;\n    address: Address;\n    tags: Tag[];\n}\n\n",
          "interface Address {\n    city: string;\n}\n\n"},
-        {"internal in a namespace", {"Demo", std::nullopt, true},
+        {"internal in a namespace",
+         {"Demo", std::nullopt, true},
          "    interface Root {\n        name: string;\n        age?: any;\n        address: Address;\n"
          "        tags: Tag[];\n    }\n\n",
          "    interface Address {\n        city: string;\n    }\n\n"},
-        {"internal with secondary", {"Demo", "Data", true},
+        {"internal with secondary",
+         {"Demo", "Data", true},
          "    export interface Root {\n        name: string;\n        age?: any;\n        address: Data.Address;\n"
          "        tags: Data.Tag[];\n    }\n\n",
          "    export interface Address {\n        city: string;\n    }\n\n"},
-        {"pascal case changes nothing", {std::nullopt, std::nullopt, false, false, true},
+        {"pascal case changes nothing",
+         {std::nullopt, std::nullopt, false, false, true},
          "export interface Root {\n    name: string;\n    age?: any;\n    address: Address;\n    tags: Tag[];\n}\n\n",
          "export interface Address {\n    city: string;\n}\n\n"},
     };
@@ -154,7 +162,8 @@ TEST_F(TypeScriptWriter, InterfacesForEachNamespaceAndVisibilityOption) {
 }
 
 TEST_F(TypeScriptWriter, ExamplesPrecedeEveryMemberAndNeverEndTheCommentEarly) {
-    EXPECT_EQ(Class(R"([{"n":1,"s":"a*/b","o":{"k*/":"/**/"}},{"n":null,"s":"x"}])", "Root", {std::nullopt, std::nullopt, false, true}),
+    EXPECT_EQ(Class(R"([{"n":1,"s":"a*/b","o":{"k*/":"/**/"}},{"n":null,"s":"x"}])", "Root",
+                    {std::nullopt, std::nullopt, false, true}),
               "export interface Root {\n"
               "\n"
               "    /**\n"
@@ -189,10 +198,14 @@ TEST_F(TypeScriptWriter, EdgeCasesOfMembers) {
          "export interface Root {\n    i?: number;\n    l?: number;\n    f?: number;\n    b?: boolean;\n    d?: Date;\n"
          "    s: string;\n}\n\n"},
         {"array of arrays of integers", R"({"g":[[1]]})", {}, "export interface Root {\n    g: number[][];\n}\n\n"},
-        {"names as in the JSON, quoted where no identifier", R"({"first name":1,"2nd":2,"first_name":3})", {std::nullopt, std::nullopt, false, false, true},
+        {"names as in the JSON, quoted where no identifier",
+         R"({"first name":1,"2nd":2,"first_name":3})",
+         {std::nullopt, std::nullopt, false, false, true},
          "export interface Root {\n    \"first name\": number;\n    \"2nd\": number;\n    first_name: number;\n}\n\n"},
         // One level only: the objects inside an array of arrays get no class, so the most general type.
-        {"array of arrays of objects is not qualified", R"({"q":[[{"y":1}]]})", {"Demo", "Data"},
+        {"array of arrays of objects is not qualified",
+         R"({"q":[[{"y":1}]]})",
+         {"Demo", "Data"},
          "    export interface Root {\n        q: any[][];\n    }\n\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(Class(c.sample, "Root", c.options), c.text) << c.label;

@@ -22,8 +22,8 @@
 #include "Plugins/ProtocolTools/VantrelLib/JsonClassGenerator.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/text/Unicode.h"
-#include "tests/support/Toolchain.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Toolchain.h"
 #include "tests/support/Tsc.h"
 
 namespace {
@@ -108,8 +108,10 @@ Output Generate(const Sample& sample, const Combination& c, const fs::path* fold
     // Changes only the names of the files per class, which imports must follow.
     gen.UseNestedClasses(nested);
     platform::text::StringTextSink sink;
-    if (folder) gen.TargetFolder(folder->string());
-    else gen.OutputStream(&sink);
+    if (folder)
+        gen.TargetFolder(folder->string());
+    else
+        gen.OutputStream(&sink);
     try {
         gen.GenerateClasses();
     } catch (const platform::Exception& e) {
@@ -155,7 +157,8 @@ protected:
     }
     static std::vector<Combination> Combinations() {
         std::vector<Combination> all;
-        for (int bits = 0; bits < 16; ++bits) all.push_back({bool(bits & 1), bool(bits & 2), bool(bits & 4), bool(bits & 8)});
+        for (int bits = 0; bits < 16; ++bits)
+            all.push_back({bool(bits & 1), bool(bits & 2), bool(bits & 4), bool(bits & 8)});
         return all;
     }
     std::optional<testsupport::TypeScriptCompiler> tsc;

@@ -167,7 +167,8 @@ void CollectObjects(const JsonValue& value, const std::string& path,
     if (value.IsNullLike()) hasNull = true;
     if (value.Type() == JsonTokenType::Object) {
         objects[path].push_back(&value);
-        for (const auto& p : value.Properties()) CollectObjects(p.value, path + "." + std::string(p.name), objects, hasNull);
+        for (const auto& p : value.Properties())
+            CollectObjects(p.value, path + "." + std::string(p.name), objects, hasNull);
     }
     for (const JsonValue& item : value.Items()) CollectObjects(item, path + "[]", objects, hasNull);
 }
@@ -191,7 +192,7 @@ bool EveryRecordComplete(const JsonValue& root) {
 
 struct Output {
     std::string label;
-    std::vector<fs::path> files;  // the generated files and the check file
+    std::vector<fs::path> files;        // the generated files and the check file
     std::set<std::string> globalNames;  // class names in the global scope, when nothing exports them
     size_t bytes = 0;
     size_t records = 0, assigned = 0;
@@ -223,8 +224,10 @@ std::optional<Output> Generate(const Sample& sample, const JsonValue& root, cons
     fs::create_directories(folder);
     platform::text::StringTextSink sink;
     const fs::path out = folder / "out";
-    if (set.layout == Layout::Sink) g.OutputStream(&sink);
-    else g.TargetFolder(out.string());
+    if (set.layout == Layout::Sink)
+        g.OutputStream(&sink);
+    else
+        g.TargetFolder(out.string());
     try {
         g.GenerateClasses();
     } catch (const platform::Exception&) {
@@ -328,7 +331,7 @@ TEST(TypeScriptLayoutMatrix, EveryOptionSetCompilesUnderStrictAndHoldsItsSample)
     // Runs share the class-name registry: generate one after the other, check side by side.
     std::vector<Output> outputs;
     std::map<std::string, std::set<std::string>> excluded;  // sample → why records were left out
-    std::vector<std::string> sampleOf;  // per output
+    std::vector<std::string> sampleOf;                      // per output
     size_t sets = 0, records = 0, assigned = 0, fullyAssigned = 0;
     std::set<std::string> assignedSamples;
     int id = 0;
@@ -342,8 +345,7 @@ TEST(TypeScriptLayoutMatrix, EveryOptionSetCompilesUnderStrictAndHoldsItsSample)
         const bool complete = EveryRecordComplete(document->Root());
         for (const OptionSet& set : OptionSets(sample.built)) {
             ++sets;
-            std::optional<Output> out =
-                Generate(sample, document->Root(), set, id, temp / ("case" + std::to_string(id)));
+            std::optional<Output> out = Generate(sample, document->Root(), set, id, temp / ("case" + std::to_string(id)));
             ++id;
             if (!out) continue;
             if (complete) {
@@ -444,9 +446,9 @@ TEST(TypeScriptLayoutMatrix, EveryOptionSetCompilesUnderStrictAndHoldsItsSample)
     }
     std::cout << sets << " option runs over " << samples.size() << " samples: " << outputs.size()
               << " outputs checked in " << programs.size() << " tsc runs; " << assigned << " of " << records
-              << " records assigned, " << fullyAssigned << " outputs with every record, samples with an assignment: "
-              << assignedSamples.size() << "\nsamples without an assignment:" << none << "\nrecords left out:" << why
-              << "\n";
+              << " records assigned, " << fullyAssigned
+              << " outputs with every record, samples with an assignment: " << assignedSamples.size()
+              << "\nsamples without an assignment:" << none << "\nrecords left out:" << why << "\n";
     EXPECT_GE(outputs.size(), 1500u);
     // The check must not pass by leaving records out.
     EXPECT_GE(assignedSamples.size(), samples.size() / 2);

@@ -13,9 +13,9 @@
 namespace {
 
 using namespace writertest;
+using platform::text::TextSink;
 using Quorvel::JsonClassGenerator::JsonTypeEnum;
 using Quorvel::JsonClassGenerator::CodeWriters::VisualBasicCodeWriter;
-using platform::text::TextSink;
 
 // Inferred as Address, Tag, Root (in that order; nested class names differ).
 const char* const kPerson = R"({"name":"Ann","age":null,"address":{"city":"Rome"},"tags":[{"t":"a"}]})";
@@ -73,13 +73,20 @@ TEST_F(VisualBasicWriter, IdentityAndFileEnd) {
 TEST_F(VisualBasicWriter, TypeNamesOfEveryKind) {
     gen->CodeWriter(writer);
     const std::pair<JsonTypeEnum, const char*> cases[] = {
-        {JsonTypeEnum::Anything, "Object"},          {JsonTypeEnum::NullableSomething, "Object"},
-        {JsonTypeEnum::NonConstrained, "Object"},    {JsonTypeEnum::String, "String"},
-        {JsonTypeEnum::Boolean, "Boolean"},          {JsonTypeEnum::Integer, "Integer"},
-        {JsonTypeEnum::Long, "Long"},                {JsonTypeEnum::Float, "Double"},
-        {JsonTypeEnum::Date, "DateTime"},            {JsonTypeEnum::NullableInteger, "Integer?"},
-        {JsonTypeEnum::NullableLong, "Long?"},       {JsonTypeEnum::NullableFloat, "Double?"},
-        {JsonTypeEnum::NullableBoolean, "Boolean?"}, {JsonTypeEnum::NullableDate, "DateTime?"},
+        {JsonTypeEnum::Anything, "Object"},
+        {JsonTypeEnum::NullableSomething, "Object"},
+        {JsonTypeEnum::NonConstrained, "Object"},
+        {JsonTypeEnum::String, "String"},
+        {JsonTypeEnum::Boolean, "Boolean"},
+        {JsonTypeEnum::Integer, "Integer"},
+        {JsonTypeEnum::Long, "Long"},
+        {JsonTypeEnum::Float, "Double"},
+        {JsonTypeEnum::Date, "DateTime"},
+        {JsonTypeEnum::NullableInteger, "Integer?"},
+        {JsonTypeEnum::NullableLong, "Long?"},
+        {JsonTypeEnum::NullableFloat, "Double?"},
+        {JsonTypeEnum::NullableBoolean, "Boolean?"},
+        {JsonTypeEnum::NullableDate, "DateTime?"},
     };
     for (const auto& [kind, name] : cases)
         EXPECT_EQ(writer->GetTypeName(*JsonType::Create(*gen, kind), *gen), name) << static_cast<int>(kind);
@@ -141,9 +148,9 @@ TEST_F(VisualBasicWriter, NamespaceBlocks) {
         bool nested, root;
         const char* name;
     } cases[] = {
-        {"Demo", std::nullopt, false, true, "Demo"},  {"Demo", std::nullopt, false, false, "Demo"},
-        {"Demo", "Data", false, true, "Demo"},        {"Demo", "Data", false, false, "Data"},
-        {"Demo", "Data", true, true, "Data"},         {"Demo", std::nullopt, true, true, "Demo"},
+        {"Demo", std::nullopt, false, true, "Demo"}, {"Demo", std::nullopt, false, false, "Demo"},
+        {"Demo", "Data", false, true, "Demo"},       {"Demo", "Data", false, false, "Data"},
+        {"Demo", "Data", true, true, "Data"},        {"Demo", std::nullopt, true, true, "Demo"},
     };
     for (const Case& c : cases) {
         gen->Namespace(c.ns);
@@ -165,7 +172,10 @@ TEST_F(VisualBasicWriter, ClassesForEachOption) {
         Options options;
         std::string text;
     } cases[] = {
-        {"defaults", kPerson, 2, {},
+        {"defaults",
+         kPerson,
+         2,
+         {},
          "    Public Class Root \n        Public name As String\n        Public age As Object\n"
          "        Public address As Address\n        Public tags As Tag()\n    End Class\n\n"},
         {"properties", kPerson, 0, With([](Options& o) { o.properties = true; }),

@@ -37,7 +37,8 @@ const std::string& Sample() {
     return text;
 }
 
-std::string RunToText(const std::shared_ptr<ICodeWriter>& writer, const std::function<void(JsonClassGenerator&)>& options) {
+std::string RunToText(const std::shared_ptr<ICodeWriter>& writer,
+                      const std::function<void(JsonClassGenerator&)>& options) {
     JsonClassGenerator::Init();
     JsonClassGenerator gen;
     gen.Example(Sample());

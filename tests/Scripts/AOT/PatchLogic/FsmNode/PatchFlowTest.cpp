@@ -61,8 +61,8 @@ TEST_F(PatchFlow, FilesToDownloadWaitForTheConfirmationAndLeaveTheCacheAlone) {
     UserEventDefine::UserBeginDownloadWebFiles::SendEventMessage();
     ASSERT_TRUE(RunUntil([&] { return run.IsDone(); }));
     EXPECT_EQ(WithoutProgress(), (std::vector<Seen>{{"step", "开始下载补丁文件！", "2_4"},
-                                                   {"state", "开始下载补丁文件！", ""},
-                                                   {"step", "下载补丁结束！", "2_4_1"}}));
+                                                    {"state", "开始下载补丁文件！", ""},
+                                                    {"step", "下载补丁结束！", "2_4_1"}}));
     const auto progress = events->Of("progress");
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), (Seen{"progress", "4/4", std::to_string(bytes) + "/" + std::to_string(bytes)}));
@@ -146,8 +146,8 @@ TEST_F(PatchFlow, FailedDownloadIsReportedOnceAndTheRetryCreatesANewDownloader) 
     UserEventDefine::UserBeginDownloadWebFiles::SendEventMessage();
     ASSERT_TRUE(RunUntil([&] { return run.IsDone(); }));
     EXPECT_EQ(WithoutProgress(), (std::vector<Seen>{{"step", "开始下载补丁文件！", "2_4"},
-                                                   {"state", "开始下载补丁文件！", ""},
-                                                   {"step", "下载补丁结束！", "2_4_1"}}));
+                                                    {"state", "开始下载补丁文件！", ""},
+                                                    {"step", "下载补丁结束！", "2_4_1"}}));
     EXPECT_EQ(run.Machine().CurrentNode(), "FsmPatchDone");
 }
 
@@ -199,8 +199,8 @@ TEST_F(PatchFlow, FailedInitialisationWaitsForItsRetry) {
     events->Clear();
     UserEventDefine::UserTryInitialize::SendEventMessage();
     ASSERT_TRUE(RunUntil([&] { return Count("found") > 0; }));
-    EXPECT_EQ(events->all, Concat(UpToTheDownloader(4, TotalBytes(kCode)),
-                                  {{"found", "4", std::to_string(TotalBytes(kCode))}}));
+    EXPECT_EQ(events->all,
+              Concat(UpToTheDownloader(4, TotalBytes(kCode)), {{"found", "4", std::to_string(TotalBytes(kCode))}}));
     RunToEnd(run);
     EXPECT_EQ(run.Machine().CurrentNode(), "FsmPatchDone");
 }
@@ -230,17 +230,21 @@ TEST_F(PatchFlow, PreDownloadedFilesAreImportedWithTheirReports) {
 
         const auto imports = events->Of("import");
         ASSERT_GE(imports.size(), 3u);
-        EXPECT_EQ(imports.front(), (Seen{"import", "1",
-                                         R"({"step":1,"msg":"资源初始化开始","totalDownloadCount":0,"currentDownloadCount":0,)"
-                                         R"("totalDownloadBytes":0,"currentDownloadBytes":0,"resouceIndex":)" + index + "}"}));
+        EXPECT_EQ(imports.front(),
+                  (Seen{"import", "1",
+                        R"({"step":1,"msg":"资源初始化开始","totalDownloadCount":0,"currentDownloadCount":0,)"
+                        R"("totalDownloadBytes":0,"currentDownloadBytes":0,"resouceIndex":)" +
+                            index + "}"}));
         EXPECT_EQ(imports[imports.size() - 2],
                   (Seen{"import", "2",
-                        R"({"step":2,"msg":"正在移动资源","totalDownloadCount":)" + files + R"(,"currentDownloadCount":)" +
-                            files + R"(,"totalDownloadBytes":)" + bytes + R"(,"currentDownloadBytes":)" + bytes +
-                            R"(,"resouceIndex":)" + index + "}"}));
-        EXPECT_EQ(imports.back(), (Seen{"import", "3",
-                                        R"({"step":3,"msg":"资源初始化结束","totalDownloadCount":0,"currentDownloadCount":0,)"
-                                        R"("totalDownloadBytes":0,"currentDownloadBytes":0,"resouceIndex":)" + index + "}"}));
+                        R"({"step":2,"msg":"正在移动资源","totalDownloadCount":)" + files +
+                            R"(,"currentDownloadCount":)" + files + R"(,"totalDownloadBytes":)" + bytes +
+                            R"(,"currentDownloadBytes":)" + bytes + R"(,"resouceIndex":)" + index + "}"}));
+        EXPECT_EQ(imports.back(),
+                  (Seen{"import", "3",
+                        R"({"step":3,"msg":"资源初始化结束","totalDownloadCount":0,"currentDownloadCount":0,)"
+                        R"("totalDownloadBytes":0,"currentDownloadBytes":0,"resouceIndex":)" +
+                            index + "}"}));
         for (std::size_t i = 1; i + 1 < imports.size(); ++i) EXPECT_EQ(imports[i].text, "2");
 
         // The reports come between the state text of the import and the downloader creation,

@@ -17,48 +17,32 @@ namespace {
 using platform::assets::DownloaderOperation;
 using platform::assets::EOperationStatus;
 
-constexpr std::array kNodes{
-    "FsmInitializePackage",     "FsmUpdatePackageVersion",    "FsmResourceImporter",
-    "FsmUpdatePackageManifest", "FsmCreatePackageDownloader", "FsmDownloadPackageFiles",
-    "FsmDownloadPackageOver",   "FsmClearPackageCache",       "FsmPatchDone"};
+constexpr std::array kNodes{"FsmInitializePackage",     "FsmUpdatePackageVersion",    "FsmResourceImporter",
+                            "FsmUpdatePackageManifest", "FsmCreatePackageDownloader", "FsmDownloadPackageFiles",
+                            "FsmDownloadPackageOver",   "FsmClearPackageCache",       "FsmPatchDone"};
 
 enum class Reply { TryInitialize, BeginDownload, TryVersion, TryManifest, TryDownload };
-constexpr std::array kReplies{Reply::TryInitialize, Reply::BeginDownload, Reply::TryVersion,
-                              Reply::TryManifest, Reply::TryDownload};
+constexpr std::array kReplies{Reply::TryInitialize, Reply::BeginDownload, Reply::TryVersion, Reply::TryManifest,
+                              Reply::TryDownload};
 
 const char* Name(Reply reply) {
     switch (reply) {
-        case Reply::TryInitialize:
-            return "TryInitialize";
-        case Reply::BeginDownload:
-            return "BeginDownload";
-        case Reply::TryVersion:
-            return "TryVersion";
-        case Reply::TryManifest:
-            return "TryManifest";
-        case Reply::TryDownload:
-            return "TryDownload";
+        case Reply::TryInitialize: return "TryInitialize";
+        case Reply::BeginDownload: return "BeginDownload";
+        case Reply::TryVersion: return "TryVersion";
+        case Reply::TryManifest: return "TryManifest";
+        case Reply::TryDownload: return "TryDownload";
     }
     return "?";
 }
 
 void Send(Reply reply) {
     switch (reply) {
-        case Reply::TryInitialize:
-            UserEventDefine::UserTryInitialize::SendEventMessage();
-            break;
-        case Reply::BeginDownload:
-            UserEventDefine::UserBeginDownloadWebFiles::SendEventMessage();
-            break;
-        case Reply::TryVersion:
-            UserEventDefine::UserTryUpdatePackageVersion::SendEventMessage();
-            break;
-        case Reply::TryManifest:
-            UserEventDefine::UserTryUpdatePatchManifest::SendEventMessage();
-            break;
-        case Reply::TryDownload:
-            UserEventDefine::UserTryDownloadWebFiles::SendEventMessage();
-            break;
+        case Reply::TryInitialize: UserEventDefine::UserTryInitialize::SendEventMessage(); break;
+        case Reply::BeginDownload: UserEventDefine::UserBeginDownloadWebFiles::SendEventMessage(); break;
+        case Reply::TryVersion: UserEventDefine::UserTryUpdatePackageVersion::SendEventMessage(); break;
+        case Reply::TryManifest: UserEventDefine::UserTryUpdatePatchManifest::SendEventMessage(); break;
+        case Reply::TryDownload: UserEventDefine::UserTryDownloadWebFiles::SendEventMessage(); break;
     }
 }
 
@@ -70,8 +54,7 @@ protected:
         const auto source = _dir / "src" / kResources;
         fs::create_directories(source.parent_path());
         fs::copy(DemoDir() / kResources, source, fs::copy_options::recursive);
-        testsupport::WriteFile(source / "HotUpdatePrefab.json",
-                               R"({"name":"HotUpdatePrefab","components":[]})");
+        testsupport::WriteFile(source / "HotUpdatePrefab.json", R"({"name":"HotUpdatePrefab","components":[]})");
         Publish(kResources, kVersion, source);
     }
 
@@ -103,8 +86,8 @@ protected:
         }
         if (run.Machine().CurrentNode() == "FsmDownloadPackageFiles" && ++_idleInDownload > 90) {
             _idleInDownload = 0;
-            auto downloader = run.Machine().GetBlackboardValueAs<std::shared_ptr<DownloaderOperation>>(
-                PatchBlackboard::Downloader);
+            auto downloader =
+                run.Machine().GetBlackboardValueAs<std::shared_ptr<DownloaderOperation>>(PatchBlackboard::Downloader);
             if (!downloader || !*downloader || (*downloader)->Status() != EOperationStatus::Processing)
                 UserEventDefine::UserTryDownloadWebFiles::SendEventMessage();
         }
@@ -118,8 +101,7 @@ protected:
         _idleInDownload = 0;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!run.IsDone()) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline)
-                << "the run stopped in " << run.Machine().CurrentNode();
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the run stopped in " << run.Machine().CurrentNode();
             if (each) each(run);
             if (run.IsDone()) break;
             Frame(run);
@@ -167,8 +149,7 @@ protected:
 
 // A reply arriving while a node is current (or just after it was passed through), in both runs
 // of an uncached and then of a cached load sequence.
-class ReplyAtNode : public RoutineLifetime,
-                    public ::testing::WithParamInterface<std::tuple<const char*, Reply>> {};
+class ReplyAtNode : public RoutineLifetime, public ::testing::WithParamInterface<std::tuple<const char*, Reply>> {};
 
 TEST_P(ReplyAtNode, ChangesTheNodeAndLeavesNothingBehind) {
     const auto [node, reply] = GetParam();
@@ -200,8 +181,7 @@ TEST_P(ReplyAtNode, ChangesTheNodeAndLeavesNothingBehind) {
 INSTANTIATE_TEST_SUITE_P(NodesAndReplies, ReplyAtNode,
                          ::testing::Combine(::testing::ValuesIn(kNodes), ::testing::ValuesIn(kReplies)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param)) + "_" +
-                                    Name(std::get<1>(info.param));
+                             return std::string(std::get<0>(info.param)) + "_" + Name(std::get<1>(info.param));
                          });
 
 // The window's button and the host's reply both retry a failed download, `gap` seconds apart.
@@ -279,8 +259,7 @@ TEST_F(RoutineLifetime, ADownloaderLeftBehindReportsNothing) {
 
 // The operation goes (the manager reset under it, the last reference dropped) while a node of
 // it waits; then a fresh load sequence runs to the hand-over.
-class DestroyedAtNode : public RoutineLifetime,
-                        public ::testing::WithParamInterface<std::tuple<const char*, bool>> {};
+class DestroyedAtNode : public RoutineLifetime, public ::testing::WithParamInterface<std::tuple<const char*, bool>> {};
 
 TEST_P(DestroyedAtNode, NothingOfItRunsAgain) {
     const auto [node, inResources] = GetParam();
@@ -312,10 +291,9 @@ TEST_P(DestroyedAtNode, NothingOfItRunsAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Nodes, DestroyedAtNode,
-                         ::testing::Combine(::testing::Values("FsmInitializePackage",
-                                                              "FsmUpdatePackageManifest",
-                                                              "FsmCreatePackageDownloader",
-                                                              "FsmDownloadPackageFiles", "FsmPatchDone"),
+                         ::testing::Combine(::testing::Values("FsmInitializePackage", "FsmUpdatePackageManifest",
+                                                              "FsmCreatePackageDownloader", "FsmDownloadPackageFiles",
+                                                              "FsmPatchDone"),
                                             ::testing::Bool()),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param)) +

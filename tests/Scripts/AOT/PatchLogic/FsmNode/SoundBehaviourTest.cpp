@@ -112,8 +112,8 @@ TEST_F(SoundBehaviour, InitialisationRetryAfterSuccessPassesOnToTheVersion) {
     // The host asks for the initialisation again, although it has succeeded.
     UserEventDefine::UserTryInitialize::SendEventMessage();
     ASSERT_TRUE(RunUntil([&] { return Count("found") > 0; }));
-    EXPECT_EQ(events->all, Concat(UpToTheDownloader(4, TotalBytes(kCode)),
-                                  {{"found", "4", std::to_string(TotalBytes(kCode))}}));
+    EXPECT_EQ(events->all,
+              Concat(UpToTheDownloader(4, TotalBytes(kCode)), {{"found", "4", std::to_string(TotalBytes(kCode))}}));
     EXPECT_EQ(Count("init-failed"), 0u);
     EXPECT_THAT(console.Messages(LogLevel::Error), IsEmpty());
     EXPECT_EQ(run.Machine().CurrentNode(), "FsmCreatePackageDownloader");
@@ -145,8 +145,8 @@ TEST_F(SoundBehaviour, MissingImportFolderCountsAsEmpty) {
     NewLoadSequence();
     auto& run = StartRun(kCode);
     ASSERT_TRUE(RunUntil([&] { return Count("found") > 0; }));
-    EXPECT_EQ(events->all, Concat(UpToTheDownloader(4, TotalBytes(kCode)),
-                                  {{"found", "4", std::to_string(TotalBytes(kCode))}}));
+    EXPECT_EQ(events->all,
+              Concat(UpToTheDownloader(4, TotalBytes(kCode)), {{"found", "4", std::to_string(TotalBytes(kCode))}}));
     EXPECT_EQ(Count("import"), 0u);
     EXPECT_THAT(console.Messages(LogLevel::Error), IsEmpty());
     EXPECT_EQ(run.Machine().CurrentNode(), "FsmCreatePackageDownloader");
@@ -156,7 +156,8 @@ TEST_F(SoundBehaviour, LastNodeEnteredTwiceDoesItsWorkOnce) {
     NewLoadSequence();
     auto& run = StartRun(kCode);
     ASSERT_TRUE(RunUntil([&] {
-        if (!events->all.empty() && events->all.back().kind == "found") UserEventDefine::UserBeginDownloadWebFiles::SendEventMessage();
+        if (!events->all.empty() && events->all.back().kind == "found")
+            UserEventDefine::UserBeginDownloadWebFiles::SendEventMessage();
         return run.Machine().CurrentNode() == "FsmPatchDone";
     }));
     // A late confirmation, after the last node was entered and before the operation has seen it,
@@ -210,7 +211,8 @@ TEST_F(SoundBehaviour, HandOverWaitsUntilTheCodeLoadingHasEnded) {
         auto probe = resources->LoadAssetAsync("HotUpdatePrefab");
         ASSERT_TRUE(RunUntil([&] { return probe->IsDone(); }));
 
-        ASSERT_FALSE(Logged("LoadMetadataForAOTAssembly:System.Core.dll")) << "the code loading ended too soon to show the wait";
+        ASSERT_FALSE(Logged("LoadMetadataForAOTAssembly:System.Core.dll"))
+            << "the code loading ended too soon to show the wait";
         EXPECT_EQ(platform::engine::Scene::Find("HotUpdatePrefab(Clone)"), nullptr);
         EXPECT_EQ(HandOvers(), 0u);
 
@@ -245,7 +247,8 @@ TEST_F(SoundBehaviour, FilesOfTheHandOverThatCannotBeLoadedAreReportedAndSkipped
 
     const auto messages = console.Messages();
     auto at = [&](const std::string& prefix) {
-        return std::find_if(messages.begin(), messages.end(), [&](const std::string& m) { return m.rfind(prefix, 0) == 0; });
+        return std::find_if(messages.begin(), messages.end(),
+                            [&](const std::string& m) { return m.rfind(prefix, 0) == 0; });
     };
     const auto missing = at("Raw file System.dll of DefaultPackage could not be loaded: ");
     ASSERT_NE(missing, messages.end());

@@ -20,9 +20,7 @@ namespace {
 
 struct Point {
     int x, y;
-    friend std::ostream& operator<<(std::ostream& os, const Point& p) {
-        return os << "(" << p.x << "," << p.y << ")";
-    }
+    friend std::ostream& operator<<(std::ostream& os, const Point& p) { return os << "(" << p.x << "," << p.y << ")"; }
 };
 
 TEST(DebugLogGate, FlagSetBeforeFirstUseOpensEveryFormForGood) {
