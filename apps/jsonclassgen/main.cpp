@@ -136,13 +136,14 @@ int main(int argc, char** argv) {
     return cli.Run([&] {
         jsonclassgen::CheckOptions(checked);
         const std::string sampleName = sample == "-" ? "standard input" : sample;
-        const std::string text = ReadSample(sample, sampleName);
+        // The generator keeps the only copy of the sample: a large one is never held twice.
+        std::string text = ReadSample(sample, sampleName);
         if (out) MakeOutputFolder(*out);
 
         // Standard output is the text sink: "\n" line ends, no byte-order mark.
         platform::text::StreamTextSink stdoutSink(std::cout);
         JsonClassGenerator generator;
-        generator.Example(text);
+        generator.Example(std::move(text));
         generator.MainClass(checked.mainClass);
         generator.CodeWriter(jsonclassgen::Languages().at(checked.lang)());
         generator.Namespace(checked.ns);
@@ -165,7 +166,8 @@ int main(int argc, char** argv) {
             generator.GenerateClasses();
         } catch (const platform::Exception& e) {
             throw std::runtime_error(
-                jsonclassgen::DescribeRunError(e, generator, sampleName, text, generator.CodeWriter()->DisplayName()));
+                jsonclassgen::DescribeRunError(e, generator, sampleName, *generator.Example(),
+                                               generator.CodeWriter()->DisplayName()));
         }
         std::cout.flush();
         if (!std::cout) throw std::runtime_error("standard output: cannot write to it");
