@@ -165,9 +165,8 @@ int main(int argc, char** argv) {
         try {
             generator.GenerateClasses();
         } catch (const platform::Exception& e) {
-            throw std::runtime_error(
-                jsonclassgen::DescribeRunError(e, generator, sampleName, *generator.Example(),
-                                               generator.CodeWriter()->DisplayName()));
+            throw std::runtime_error(jsonclassgen::DescribeRunError(e, generator, sampleName, *generator.Example(),
+                                                                    generator.CodeWriter()->DisplayName()));
         }
         std::cout.flush();
         if (!std::cout) throw std::runtime_error("standard output: cannot write to it");
