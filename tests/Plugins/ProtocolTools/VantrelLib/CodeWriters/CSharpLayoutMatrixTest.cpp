@@ -17,6 +17,7 @@
 #include "platform/text/TextSink.h"
 #include "tests/support/CompileSupport.h"
 #include "tests/support/LayoutSamples.h"
+#include "tests/support/ReadBackSource.h"
 #include "tests/support/TempDir.h"
 
 namespace Quorvel::JsonClassGenerator {
@@ -74,50 +75,7 @@ std::vector<OptionSet> OptionSets(bool full) {
 // Reads every sample object into the generated root class and compares what that serialises
 // back with the sample: every member of the sample present, numbers within rounding, dates as
 // instants. Each case adds one Check call.
-const char* const kReadBack = R"cs(
-using System;
-using System.Collections.Generic;
-using System.IO;
-using Newtonsoft.Json;
-using Newtonsoft.Json.Linq;
-
-public static class ReadBack
-{
-    static void Same(JToken e, JToken a, string path, List<string> errors)
-    {
-        bool eNull = e == null || e.Type == JTokenType.Null || e.Type == JTokenType.Undefined;
-        bool aNull = a == null || a.Type == JTokenType.Null || a.Type == JTokenType.Undefined;
-        if (eNull || aNull) { if (eNull != aNull) errors.Add(path + ": " + e + " read as " + a); return; }
-        if (e.Type == JTokenType.Object)
-        {
-            if (a.Type != JTokenType.Object) { errors.Add(path + ": object read as " + a.Type); return; }
-            foreach (JProperty p in ((JObject)e).Properties())
-                Same(p.Value, ((JObject)a)[p.Name], path + "." + p.Name, errors);
-            return;
-        }
-        if (e.Type == JTokenType.Array)
-        {
-            JArray ea = (JArray)e;
-            JArray aa = a as JArray;
-            if (aa == null || aa.Count != ea.Count) { errors.Add(path + ": array read as " + a); return; }
-            for (int i = 0; i < ea.Count; i++) Same(ea[i], aa[i], path + "[" + i + "]", errors);
-            return;
-        }
-        if ((e.Type == JTokenType.Integer || e.Type == JTokenType.Float) &&
-            (a.Type == JTokenType.Integer || a.Type == JTokenType.Float))
-        {
-            double x = (double)e, y = (double)a;
-            if (Math.Abs(x - y) > 1e-9 * Math.Max(1.0, Math.Abs(x))) errors.Add(path + ": " + x + " read as " + y);
-            return;
-        }
-        if (e.Type == JTokenType.Date && a.Type == JTokenType.Date)
-        {
-            if (((DateTime)e).ToUniversalTime() != ((DateTime)a).ToUniversalTime()) errors.Add(path + ": date " + e + " read as " + a);
-            return;
-        }
-        if (!JToken.DeepEquals(e, a)) errors.Add(path + ": " + e + " read as " + a);
-    }
-
+const std::string kReadBack = std::string(testsupport::kReadBackHead) + R"cs(
     static int failed;
 
     static void Check(string label, string file, Func<string, object> fromText, Func<JObject, object> fromObject)
