@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "Plugins/ProtocolTools/VantrelLib/CodeWriters/CSharpCodeWriter.h"
-#include "Plugins/ProtocolTools/VantrelLib/CodeWriters/JavaCodeWriter.h"
-#include "Plugins/ProtocolTools/VantrelLib/CodeWriters/TypeScriptCodeWriter.h"
-#include "Plugins/ProtocolTools/VantrelLib/CodeWriters/VisualBasicCodeWriter.h"
+#include "GeneratorOptions.h"
 #include "Plugins/ProtocolTools/VantrelLib/FieldInfo.h"
 #include "Plugins/ProtocolTools/VantrelLib/JsonClassGenerator.h"
 #include "Plugins/ProtocolTools/VantrelLib/JsonType.h"
@@ -19,15 +16,6 @@
 namespace {
 
 using namespace Quorvel::JsonClassGenerator;
-
-std::shared_ptr<ICodeWriter> Writer(unsigned choice) {
-    switch (choice & 3) {
-        case 0: return std::make_shared<CodeWriters::CSharpCodeWriter>();
-        case 1: return std::make_shared<CodeWriters::VisualBasicCodeWriter>();
-        case 2: return std::make_shared<CodeWriters::TypeScriptCodeWriter>();
-        default: return std::make_shared<CodeWriters::JavaCodeWriter>();
-    }
-}
 
 // Well-formed UTF-8: no stray continuation byte, no overlong form, no surrogate, nothing
 // beyond U+10FFFF.
@@ -94,17 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         JsonClassGenerator g;
         g.Example(sample);
         g.OutputStream(&sink);
-        g.CodeWriter(Writer(a));
+        fuzz::ApplyFlags(g, a, b);
         g.MainClass((b & 0x40) ? std::optional<std::string>("Root") : std::optional<std::string>("Root Class"));
-        g.UsePascalCase(a & 4);
-        g.UseNestedClasses(a & 8);
-        g.AlwaysUseNullableValues(a & 16);
-        g.ExplicitDeserialization(a & 32);
-        g.ExamplesInDocumentation(a & 64);
-        g.UseProperties(a & 128);
-        g.InternalVisibility(b & 1);
         g.NoHelperClass(b & 2);
-        g.ApplyObfuscationAttributes(b & 4);
         g.SingleFile(b & 8);
         switch ((b >> 4) & 3) {
             case 0: break;

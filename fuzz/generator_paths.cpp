@@ -5,10 +5,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "Plugins/ProtocolTools/VantrelLib/CodeWriters/CSharpCodeWriter.h"
-#include "Plugins/ProtocolTools/VantrelLib/CodeWriters/JavaCodeWriter.h"
-#include "Plugins/ProtocolTools/VantrelLib/CodeWriters/TypeScriptCodeWriter.h"
-#include "Plugins/ProtocolTools/VantrelLib/CodeWriters/VisualBasicCodeWriter.h"
+#include "GeneratorOptions.h"
 #include "Plugins/ProtocolTools/VantrelLib/JsonClassGenerator.h"
 #include "platform/text/TextSink.h"
 
@@ -22,15 +19,6 @@ namespace {
 
 using namespace Quorvel::JsonClassGenerator;
 
-std::shared_ptr<ICodeWriter> Writer(unsigned choice) {
-    switch (choice & 3) {
-        case 0: return std::make_shared<CodeWriters::CSharpCodeWriter>();
-        case 1: return std::make_shared<CodeWriters::VisualBasicCodeWriter>();
-        case 2: return std::make_shared<CodeWriters::TypeScriptCodeWriter>();
-        default: return std::make_shared<CodeWriters::JavaCodeWriter>();
-    }
-}
-
 // The source text, or the error's kind and message.
 std::string Run(const std::string& sample, unsigned a, unsigned b, bool tree) {
     JsonClassGenerator::Init();
@@ -39,16 +27,8 @@ std::string Run(const std::string& sample, unsigned a, unsigned b, bool tree) {
     if (tree) JsonClassGeneratorAccess::ReadThroughTree(g);
     g.Example(sample);
     g.OutputStream(&sink);
-    g.CodeWriter(Writer(a));
+    fuzz::ApplyFlags(g, a, b);
     g.MainClass("Root");
-    g.UsePascalCase(a & 4);
-    g.UseNestedClasses(a & 8);
-    g.AlwaysUseNullableValues(a & 16);
-    g.ExplicitDeserialization(a & 32);
-    g.ExamplesInDocumentation(a & 64);
-    g.UseProperties(a & 128);
-    g.InternalVisibility(b & 1);
-    g.ApplyObfuscationAttributes(b & 4);
     if (b & 16) g.Namespace("My.App");
     if (b & 32) g.SecondaryNamespace("My.App.Data");
     std::string result;
