@@ -7,8 +7,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,7 +16,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "platform/process/ChildProcess.h"
 
 namespace e2e {
 
@@ -43,24 +41,7 @@ struct RunResult {
 
 inline RunResult RunLauncher(const std::vector<std::string>& command, bool pressOnBox, int timeoutSeconds = 120,
                              const std::function<bool(const RunResult&)>& killWhen = {}) {
-    int in[2], out[2], err[2];
-    if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(&actions, fd);
-    std::vector<char*> argv;
-    for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
-    if (spawned != 0) throw std::runtime_error("cannot start " + command[0] + ": " + std::strerror(spawned));
+    platform::process::ChildProcess child(command);
     signal(SIGPIPE, SIG_IGN);
 
     RunResult result;
@@ -70,10 +51,10 @@ inline RunResult RunLauncher(const std::vector<std::string>& command, bool press
     bool killed = false;
     while ((outOpen || errOpen) && std::chrono::steady_clock::now() < deadline) {
         if (killWhen && !killed && killWhen(result)) {
-            kill(pid, SIGKILL);
+            child.Kill(SIGKILL);
             killed = true;
         }
-        pollfd fds[2] = {{outOpen ? out[0] : -1, POLLIN, 0}, {errOpen ? err[0] : -1, POLLIN, 0}};
+        pollfd fds[2] = {{outOpen ? child.Output() : -1, POLLIN, 0}, {errOpen ? child.Error() : -1, POLLIN, 0}};
         if (poll(fds, 2, 100) <= 0) continue;
         char buffer[65536];
         for (int i = 0; i < 2; ++i) {
@@ -89,19 +70,17 @@ inline RunResult RunLauncher(const std::vector<std::string>& command, bool press
             for (auto end = result.err.find('\n', scanned); end != std::string::npos;
                  end = result.err.find('\n', scanned)) {
                 if (result.err.compare(scanned, 9, "ui {\"box\"") == 0) {
-                    if (write(in[1], "\n", 1) != 1) pressOnBox = false;
+                    if (write(child.Input(), "\n", 1) != 1) pressOnBox = false;
                 }
                 scanned = end + 1;
             }
         }
     }
-    close(in[1]);
-    close(out[0]);
-    close(err[0]);
-    if (outOpen || errOpen) kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    child.CloseInput();
+    child.CloseOutput();
+    child.CloseError();
+    if (outOpen || errOpen) child.Kill(SIGKILL);
+    result.exitCode = child.Wait();
     return result;
 }
 
