@@ -83,7 +83,8 @@ TEST_F(CdnServeTest, WrongBytesKeepTheLength) {
 }
 
 TEST_F(CdnServeTest, StalledRequestsCountAsInFlightTogether) {
-    _server->SetFault("a.bundle", R"("stallMs":400,"stallAfter":1000)");
+    // Long enough a stall that all five requests are in flight together even on a loaded machine.
+    _server->SetFault("a.bundle", R"("stallMs":2000,"stallAfter":1000)");
     std::vector<std::future<std::string>> bodies;
     for (int i = 0; i < 5; ++i)
         bodies.push_back(std::async(std::launch::async, [this] {
