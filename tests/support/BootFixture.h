@@ -108,6 +108,18 @@ protected:
         return static_cast<Boot*>(object->AddComponent(std::move(boot)));
     }
 
+    // Boot in web mode against a closed port, past its first frame: it asks the host nothing
+    // and its patch runs go nowhere.
+    Boot* CreateStartedWebBoot() {
+        Settings settings;
+        settings.playMode = 3;
+        settings.hostServerIP = "http://127.0.0.1:1";
+        settings.backupHostServerIP = "http://127.0.0.1:1";
+        Boot* created = CreateBoot(settings);
+        RunFrames(1);
+        return created;
+    }
+
     // Runs frames until `done` holds; between frames the network gets a moment, since the
     // fake clock does not wait. False when `maxFrames` pass first.
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 20000) {

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -38,6 +39,28 @@ struct RunResult {
         return lines;
     }
 };
+
+// The launcher's command line for a start scene, with its three folders below `dirs` and its
+// window as lines on standard error.
+inline std::vector<std::string> LauncherCommand(const std::string& launcher, const std::string& scene,
+                                                const std::filesystem::path& dirs, const std::string& hostMode,
+                                                const std::string& maxSeconds) {
+    return {launcher,
+            "--scene",
+            scene,
+            "--data",
+            (dirs / "data").string(),
+            "--builtin",
+            (dirs / "builtin").string(),
+            "--persistent",
+            (dirs / "persistent").string(),
+            "--host",
+            hostMode,
+            "--ui",
+            "lines",
+            "--max-seconds",
+            maxSeconds};
+}
 
 inline RunResult RunLauncher(const std::vector<std::string>& command, bool pressOnBox, int timeoutSeconds = 120,
                              const std::function<bool(const RunResult&)>& killWhen = {}) {

@@ -18,12 +18,7 @@ class RelayTest : public BootFixture {
 protected:
     void SetUp() override {
         BootFixture::SetUp();
-        Settings settings;
-        settings.playMode = 3;
-        settings.hostServerIP = "http://127.0.0.1:1";
-        settings.backupHostServerIP = "http://127.0.0.1:1";
-        boot = CreateBoot(settings);
-        RunFrames(1);
+        boot = CreateStartedWebBoot();
         StartLoadSequence();
     }
     void StartLoadSequence() {

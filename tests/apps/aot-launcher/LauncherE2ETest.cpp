@@ -64,21 +64,7 @@ protected:
     }
     std::vector<std::string> Launcher(const std::string& scene, const std::string& hostMode,
                                       const std::string& maxSeconds = "60") {
-        return {kLauncher,
-                "--scene",
-                scene,
-                "--data",
-                (dirs / "data").string(),
-                "--builtin",
-                (dirs / "builtin").string(),
-                "--persistent",
-                (dirs / "persistent").string(),
-                "--host",
-                hostMode,
-                "--ui",
-                "lines",
-                "--max-seconds",
-                maxSeconds};
+        return e2e::LauncherCommand(kLauncher, scene, dirs.Path(), hostMode, maxSeconds);
     }
     static std::vector<std::string> UnderHost(std::vector<std::string> launcher, std::vector<std::string> hostArgs) {
         std::vector<std::string> command{kHostSim};

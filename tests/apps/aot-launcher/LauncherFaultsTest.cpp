@@ -85,21 +85,7 @@ protected:
         std::ofstream(scene, std::ios::trunc)
             << "{\"objectName\":\"Boot\",\"Boot\":{\"PlayMode\":2,\"releasePackage\":false,\"appVersion\":\"1.0.0\","
             << "\"hostServerIP\":\"" << cdn->BaseUrl() << "\",\"backupHostServerIP\":\"" << cdn->BaseUrl() << "\"}}";
-        return {kLauncher,
-                "--scene",
-                scene.string(),
-                "--data",
-                (dirs / "data").string(),
-                "--builtin",
-                (dirs / "builtin").string(),
-                "--persistent",
-                (dirs / "persistent").string(),
-                "--host",
-                hostMode,
-                "--ui",
-                "lines",
-                "--max-seconds",
-                maxSeconds};
+        return e2e::LauncherCommand(kLauncher, scene.string(), dirs.Path(), hostMode, maxSeconds);
     }
     // A start under the host stand-in, which confirms downloads and retries failed steps at once.
     RunResult Start(const std::string& maxSeconds = "40") {
